@@ -1,0 +1,29 @@
+# The two commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+PLAY_ARGS ?=
+
+.PHONY: deps build play test bench asan clean
+
+deps:
+	@scripts/deps.sh
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/redline $(PLAY_ARGS)
+
+test: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-dev build-asan build-fuzz

@@ -1,0 +1,105 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+using ValueSetter = std::function<std::string(Options&, const std::string&)>;
+
+const std::map<std::string, ValueSetter>& valueFlags() {
+    static const std::map<std::string, ValueSetter> flags = {
+        {"--frames",
+         [](Options& o, const std::string& v) -> std::string {
+             long frames = 0;
+             if (!parseLong(v, frames) || frames < 0) return "a whole number of frames, 0 or more";
+             o.frames = frames;
+             return "";
+         }},
+        {"--dt",
+         [](Options& o, const std::string& v) -> std::string {
+             float dt = 0;
+             if (!parseFloat(v, dt) || dt <= 0.0f || dt > 1.0f) return "seconds above 0 and at most 1";
+             o.dt = dt;
+             return "";
+         }},
+        {"--data-dir",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "a folder";
+             o.dataDir = v;
+             return "";
+         }},
+        {"--resources",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "a folder";
+             o.resourcesDir = v;
+             return "";
+         }},
+        {"--scene",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "a scene name";
+             o.scene = v;
+             return "";
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        if (flag == "--help" || flag == "-h") {
+            result.options.help = true;
+            continue;
+        }
+        if (flag == "--headless") {
+            result.options.headless = true;
+            continue;
+        }
+        auto setter = valueFlags().find(flag);
+        if (setter == valueFlags().end()) {
+            result.error = "unknown flag '" + flag + "' (see --help)";
+            return result;
+        }
+        if (i + 1 >= arguments.size()) {
+            result.error = flag + " needs a value";
+            return result;
+        }
+        const std::string& value = arguments[++i];
+        std::string expected = setter->second(result.options, value);
+        if (!expected.empty()) {
+            result.error = "bad value '" + value + "' for " + flag + ": expected " + expected;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    return "usage: redline [flags]\n"
+           "  --help             show this text\n"
+           "  --headless         no window and no sound device; fixed frame time\n"
+           "  --frames N         quit after N frames\n"
+           "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
+           "  --data-dir DIR     folder of the save and the log (default $XDG_DATA_HOME/redline-garage)\n"
+           "  --resources DIR    folder of the game's resources\n"
+           "  --scene NAME       scene to open after start-up\n";
+}
+
+}  // namespace app

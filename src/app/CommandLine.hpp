@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the player or a test asked for on the command line.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<long> frames;  // run this many frames, then quit
+    float dt = 1.0f / 60.0f;     // fixed frame time of headless runs
+    std::filesystem::path dataDir;
+    std::filesystem::path resourcesDir;
+    std::string scene;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line naming the flag or value at fault; empty when all is well
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace app
