@@ -1,0 +1,38 @@
+#include "platform/scene/SceneBuild.hpp"
+
+#include <exception>
+#include <string>
+
+#include "platform/log/Log.hpp"
+
+namespace engine {
+
+void SceneBuild::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::error(std::string("building a scene failed: ") + e.what());
+    } catch (...) {
+        log::error("building a scene failed with an unknown exception");
+    }
+}
+
+SceneBuild& SceneBuild::operator=(SceneBuild&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+SceneBuild::~SceneBuild() {
+    if (handle_) handle_.destroy();
+}
+
+bool SceneBuild::step() {
+    if (done()) return false;
+    handle_.resume();
+    return !handle_.done();
+}
+
+}  // namespace engine
