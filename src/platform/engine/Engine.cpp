@@ -48,9 +48,9 @@ void Engine::runFrame(float unscaledSeconds) {
     runPendingStarts();
     runFixedSteps();
     runPendingStarts();
-    updates_.each([](Component& c) { c.update(); });
+    updates_.run();
     RoutineScheduler::current().resumeFramePhase();
-    lateUpdates_.each([](Component& c) { c.lateUpdate(); });
+    lateUpdates_.run();
     if (render) render();
     RoutineScheduler::current().resumeEndOfFramePhase();
     destroyQueued();
@@ -63,7 +63,7 @@ void Engine::runFixedSteps() {
     int steps = 0;
     while (fixedAccumulator_ + 1e-6f >= step && steps < kMaxFixedStepsPerFrame) {
         Time::beginFixedStep();
-        fixedUpdates_.each([](Component& c) { c.fixedUpdate(); });
+        fixedUpdates_.run();
         if (physicsStep) physicsStep(step);
         Time::endFixedStep();
         fixedAccumulator_ -= step;
@@ -95,9 +95,10 @@ void Engine::queueStart(Component& component) {
 
 void Engine::enlist(Component& component) {
     if (!component.started_) return;
-    if (component.phases_ & Component::kUpdate) updates_.add(component);
-    if (component.phases_ & Component::kFixedUpdate) fixedUpdates_.add(component);
-    if (component.phases_ & Component::kLateUpdate) lateUpdates_.add(component);
+    const ComponentType& type = *component.type_;
+    if (type.update) updates_.add(component, type.update);
+    if (type.fixedUpdate) fixedUpdates_.add(component, type.fixedUpdate);
+    if (type.lateUpdate) lateUpdates_.add(component, type.lateUpdate);
 }
 
 void Engine::delist(Component& component) {
@@ -111,40 +112,41 @@ void Engine::delist(Component& component) {
     }
 }
 
-void Engine::PhaseList::add(Component& component) {
+void Engine::PhaseList::add(Component& component, Call call) {
     int& slot = component.listSlot_[index_];
     if (slot >= 0) return;
-    slot = static_cast<int>(items_.size());
-    items_.push_back(&component);
+    slot = static_cast<int>(entries_.size());
+    entries_.push_back({&component, call});
 }
 
 void Engine::PhaseList::remove(Component& component) {
     int& slot = component.listSlot_[index_];
     if (slot < 0) return;
-    items_[static_cast<std::size_t>(slot)] = nullptr;
+    entries_[static_cast<std::size_t>(slot)].component = nullptr;
     slot = -1;
     holes_ = true;
-    if (iterating_ == 0) compact();
 }
 
-template <class Call>
-void Engine::PhaseList::each(Call call) {
-    ++iterating_;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (Component* component = items_[i]) call(*component);
-    --iterating_;
-    if (iterating_ == 0 && holes_) compact();
+void Engine::PhaseList::run() {
+    if (running_ == 0 && holes_) compact();
+    ++running_;
+    // Components enabled during the pass are appended and run in it too.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry entry = entries_[i];
+        if (entry.component) entry.call(*entry.component);
+    }
+    --running_;
 }
 
 void Engine::PhaseList::compact() {
     holes_ = false;
     std::size_t kept = 0;
-    for (Component* component : items_) {
-        if (!component) continue;
-        component->listSlot_[index_] = static_cast<int>(kept);
-        items_[kept++] = component;
+    for (const Entry& entry : entries_) {
+        if (!entry.component) continue;
+        entry.component->listSlot_[index_] = static_cast<int>(kept);
+        entries_[kept++] = entry;
     }
-    items_.resize(kept);
+    entries_.resize(kept);
 }
 
 void Engine::queueDestroy(Object& object, float delaySeconds) {
@@ -258,9 +260,15 @@ void Engine::switchTo(PendingLoad& load) {
 }
 
 void Engine::unload(Scene& scene) {
-    std::vector<GameObject*> roots = scene.rootObjects();
-    for (GameObject* root : roots)
-        root->destroyImmediate();
+    // Every object goes, so end their components first and then free the scene's objects in one sweep.
+    std::vector<GameObject*> objects;
+    for (GameObject* root : scene.rootObjects())
+        root->collectHierarchy(objects, true);
+    std::vector<Ref<GameObject>> doomed(objects.begin(), objects.end());
+    for (auto& object : doomed)
+        for (std::size_t i = 0; object && i < object->components_.size(); ++i)
+            GameObject::endComponent(*object->components_[i]);
+    scene.clear();
 }
 
 }  // namespace engine

@@ -64,21 +64,25 @@ class Engine {
     void queueDestroy(Object& object, float delaySeconds);
 
   private:
+    // The components that take part in one phase (update, fixed update or late update), in order.
     class PhaseList {
       public:
+        using Call = void (*)(Component&);
         explicit PhaseList(int index) : index_(index) {}
-        void add(Component& component);
+        void add(Component& component, Call call);
         void remove(Component& component);
-        template <class Call>
-        void each(Call call);
-        std::size_t size() const { return items_.size(); }
+        void run();
 
       private:
+        struct Entry {
+            Component* component;
+            Call call;
+        };
         void compact();
         int index_;
-        std::vector<Component*> items_;
+        std::vector<Entry> entries_;
         bool holes_ = false;
-        int iterating_ = 0;
+        int running_ = 0;
     };
 
     struct PendingLoad {

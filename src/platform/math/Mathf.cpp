@@ -39,7 +39,7 @@ float repeat(float t, float length) {
 float wrapAngle360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
-    return wrapped >= 360.0f ? 0.0f : wrapped;
+    return wrapped >= 360.0f ? 0.0f : wrapped + 0.0f;  // + 0 turns -0 into 0
 }
 
 float deltaAngle(float current, float target) {

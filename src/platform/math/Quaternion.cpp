@@ -1,6 +1,5 @@
 #include "platform/math/Quaternion.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Mathf.hpp"
@@ -23,7 +22,9 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.sqrMagnitude() < kEpsilon) return identity();
     Vec3 r = cross(up, f);
-    if (r.sqrMagnitude() < kEpsilon) r = cross(Vec3::forward(), f);  // forward is parallel to up
+    if (r.sqrMagnitude() < kEpsilon) r = cross(Vec3::up(), f);  // forward is parallel to the given up
+    // Looking straight up or down keeps heading 0, as a pitch-only rotation would.
+    if (r.sqrMagnitude() < kEpsilon) r = projectOnPlane(Vec3::right(), f);
     r = r.normalized();
     Vec3 u = cross(f, r);
     // Columns of the rotation matrix are r, u, f.
@@ -75,18 +76,15 @@ Vec3 Quat::eulerAngles() const {
     float m00 = 1.0f - 2.0f * (y * y + z * z);
     float m20 = 2.0f * (x * z - w * y);
 
-    float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sinX);
-    float ey, ez;
-    if (std::fabs(sinX) < 0.99999f) {
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down: fold the roll into the heading.
-        ey = std::atan2(-m20, m00);
-        ez = 0.0f;
-    }
-    return {wrapAngle360(ex * kRad2Deg), wrapAngle360(ey * kRad2Deg), wrapAngle360(ez * kRad2Deg)};
+    float cosX = std::hypot(m10, m11);
+    float ex = std::atan2(-m12, cosX) * kRad2Deg;
+    // Straight up or down, heading and roll turn about one axis: fold it all into the heading.
+    float ey = (cosX > 1e-5f ? std::atan2(m02, m22) : std::atan2(-m20, m00)) * kRad2Deg;
+    // Near that pose the heading is poorly conditioned; taking the roll from what is left keeps the
+    // three angles an exact description of this rotation.
+    Quat roll = (angleAxis(ey, Vec3::up()) * angleAxis(ex, Vec3::right())).inverse() * *this;
+    float ez = 2.0f * std::atan2(roll.z, roll.w) * kRad2Deg;
+    return {wrapAngle360(ex), wrapAngle360(ey), wrapAngle360(ez)};
 }
 
 float dot(Quat a, Quat b) {
@@ -94,8 +92,10 @@ float dot(Quat a, Quat b) {
 }
 
 float angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    // atan2 of the difference stays precise for small angles, where acos of the dot does not.
+    Quat d = a.inverse() * b;
+    float sine = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(sine, std::fabs(d.w)) * kRad2Deg;
 }
 
 Quat slerp(Quat a, Quat b, float t) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/memory/SmallObjectPool.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/time/RoutineScheduler.hpp"
 
@@ -12,6 +13,13 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 Component::~Component() {
     RoutineScheduler::current().stopAll(this);
     if (Engine::running()) Engine::current().delist(*this);
+}
+
+void* Component::operator new(std::size_t size) {
+    return SmallObjectPool::allocate(size);
+}
+void Component::operator delete(void* memory, std::size_t size) {
+    SmallObjectPool::release(memory, size);
 }
 
 Transform& Component::transform() const {

@@ -12,9 +12,22 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 struct Collision;
+
+// What the frame loop keeps of a component's concrete type: direct calls to the phase hooks the type
+// declares (none for those it does not), so running a phase never has to look into the component first.
+struct ComponentType {
+    void (*update)(Component&) = nullptr;
+    void (*fixedUpdate)(Component&) = nullptr;
+    void (*lateUpdate)(Component&) = nullptr;
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;  // none for types that cannot be copied
+};
+
+template <class T>
+constexpr ComponentType componentTypeOf();
 
 // Behaviour attached to a game object. The frame loop calls the hooks below; a component overrides the
 // ones it needs. Overrides of update, fixedUpdate and lateUpdate must be public: the engine only calls
@@ -28,6 +41,9 @@ class Component : public Object {
     // A copy (Instantiate) keeps the fields and the enabled flag, none of the lifecycle state.
     Component(const Component& other);
     ~Component() override;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -65,30 +81,13 @@ class Component : public Object {
     template <class T>
     T* getComponent() const;
 
-    // Phase lists the frame loop keeps; public for the engine's use only.
-    enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
-    std::uint8_t phases() const { return phases_; }
-
-    template <class T>
-    static constexpr std::uint8_t phasesOf() {
-        std::uint8_t phases = 0;
-        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) phases |= kUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
-            phases |= kFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) phases |= kLateUpdate;
-        return phases;
-    }
-
   private:
     friend class GameObject;
     friend class PhaseList;
     friend class Engine;
 
-    using Cloner = std::unique_ptr<Component> (*)(const Component&);
-
     GameObject* gameObject_ = nullptr;
-    Cloner cloner_ = nullptr;
-    std::uint8_t phases_ = 0;
+    const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // onEnable ran and onDisable has not
@@ -97,5 +96,25 @@ class Component : public Object {
     bool destroyQueued_ = false;
     int listSlot_[3] = {-1, -1, -1};
 };
+
+template <class T>
+constexpr ComponentType componentTypeOf() {
+    using Hook = void (Component::*)();
+    ComponentType type;
+    if constexpr (!std::is_same_v<decltype(&T::update), Hook>)
+        type.update = [](Component& c) { static_cast<T&>(c).T::update(); };
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>)
+        type.fixedUpdate = [](Component& c) { static_cast<T&>(c).T::fixedUpdate(); };
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>)
+        type.lateUpdate = [](Component& c) { static_cast<T&>(c).T::lateUpdate(); };
+    if constexpr (std::is_copy_constructible_v<T>)
+        type.clone = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    return type;
+}
+
+template <class T>
+inline constexpr ComponentType kComponentType = componentTypeOf<T>();
 
 }  // namespace engine

@@ -255,14 +255,13 @@ GameObject& GameObject::instantiate(const GameObject& original, Transform* paren
     std::vector<Component*> clonedComponents;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         for (const auto& component : sources[i]->components_) {
-            if (!component->cloner_) {
+            if (!component->type_->clone) {
                 log::error("cannot copy a component of '" + sources[i]->name_ +
                            "': its type cannot be copied");
                 continue;
             }
-            std::unique_ptr<Component> copy = component->cloner_(*component);
-            copy->cloner_ = component->cloner_;
-            copy->phases_ = component->phases_;
+            std::unique_ptr<Component> copy = component->type_->clone(*component);
+            copy->type_ = component->type_;
             copies[component.get()] = copy.get();
             clonedComponents.push_back(copy.get());
             clones[i]->attach(std::move(copy));

@@ -106,6 +106,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     Scene* scene_;
+    std::size_t sceneIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -114,12 +115,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->phases_ = Component::phasesOf<T>();
-    if constexpr (std::is_copy_constructible_v<T>) {
-        component->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(c));
-        };
-    }
+    component->type_ = &kComponentType<T>;
     return static_cast<T&>(attach(std::move(component)));
 }
 

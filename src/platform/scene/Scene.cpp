@@ -6,25 +6,38 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() {
-    // Children go before their parents so no transform points at a freed parent.
-    while (!objects_.empty())
-        objects_.pop_back();
+    clear();
+}
+
+void Scene::clear() {
+    roots_.clear();
+    // Moved out first: a destructor that looks at the scene finds it empty rather than half freed.
+    std::vector<std::unique_ptr<GameObject>> objects = std::move(objects_);
+    objects_.clear();
+    objects.clear();
 }
 
 void Scene::adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    object->sceneIndex_ = objects_.size();
     if (!object->transform().parent()) roots_.push_back(object.get());
     objects_.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& object) {
-    rootRemoved(object);
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    if (!object.transform().parent()) rootRemoved(object);
+    std::size_t index = object.sceneIndex_;
+    if (index >= objects_.size() || objects_[index].get() != &object) return nullptr;
+    // The order of objects_ means nothing (roots_ keeps the order), so the last one fills the gap.
+    if (index + 1 != objects_.size()) {
+        std::swap(objects_[index], objects_.back());
+        objects_[index]->sceneIndex_ = index;
+    }
+    std::unique_ptr<GameObject> owned = std::move(objects_.back());
+    objects_.pop_back();
     return owned;
 }
 
@@ -33,7 +46,8 @@ void Scene::rootAdded(GameObject& object) {
 }
 
 void Scene::rootRemoved(GameObject& object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (it != roots_.end()) roots_.erase(it);
 }
 
 void Scene::setLive(bool live) {

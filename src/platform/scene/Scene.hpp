@@ -12,7 +12,7 @@ class GameObject;
 // and take part in the frame. A scene being built in the background is not live yet.
 class Scene {
   public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -31,6 +31,7 @@ class Scene {
     void rootAdded(GameObject& object);
     void rootRemoved(GameObject& object);
     void setLive(bool live);
+    void clear();
 
     std::string name_;
     bool live_ = false;

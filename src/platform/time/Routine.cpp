@@ -31,50 +31,15 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-namespace detail {
-void WaitAwaiter::await_suspend(Routine::Handle handle) {
-    wait.sinceFrame = Time::frameCount();
-    wait.sincePhase = RoutineScheduler::current().phase();
-    handle.promise().wait = std::move(wait);
-}
-}  // namespace detail
-
-using Kind = RoutineWait::Kind;
-
-namespace {
-detail::WaitAwaiter wait(Kind kind, double until, std::function<bool()> condition) {
-    RoutineWait w;
-    w.kind = kind;
-    w.until = until;
-    w.condition = std::move(condition);
-    return {std::move(w)};
-}
-}  // namespace
-
-detail::WaitAwaiter nextFrame() {
-    return wait(Kind::NextFrame, 0.0, {});
-}
-detail::WaitAwaiter endOfFrame() {
-    return wait(Kind::EndOfFrame, 0.0, {});
+detail::ConditionAwaiter waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
 }
 
-detail::WaitAwaiter waitForSeconds(float seconds) {
-    return wait(Kind::ScaledSeconds, Time::time() + seconds, {});
-}
-
-detail::WaitAwaiter waitForSecondsRealtime(float seconds) {
-    return wait(Kind::RealSeconds, Time::realtimeSinceStartup() + seconds, {});
-}
-
-detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
-    return wait(Kind::Condition, 0.0, std::move(condition));
-}
-
-detail::WaitAwaiter waitWhile(std::function<bool()> condition) {
+detail::ConditionAwaiter waitWhile(std::function<bool()> condition) {
     return waitUntil([condition = std::move(condition)] { return !condition(); });
 }
 
-detail::WaitAwaiter waitFor(RoutineHandle routine) {
+detail::ConditionAwaiter waitFor(RoutineHandle routine) {
     return waitUntil([routine] { return !RoutineScheduler::current().isRunning(routine); });
 }
 

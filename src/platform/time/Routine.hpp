@@ -5,6 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "platform/memory/SmallObjectPool.hpp"
+#include "platform/time/Time.hpp"
+
 namespace engine {
 
 // What a suspended routine waits for.
@@ -23,6 +26,11 @@ class Routine {
   public:
     struct promise_type {
         RoutineWait wait;
+
+        static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+        static void operator delete(void* memory, std::size_t size) {
+            SmallObjectPool::release(memory, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -58,27 +66,59 @@ struct RoutineHandle {
 };
 
 namespace detail {
+// Counts the scheduler's resume phases; a wait records the phase it began in.
+inline std::uint64_t routinePhase = 1;
+
+inline void recordWait(Routine::Handle handle, RoutineWait::Kind kind, double until) {
+    RoutineWait& wait = handle.promise().wait;
+    wait.kind = kind;
+    wait.until = until;
+    wait.sinceFrame = Time::frameCount();
+    wait.sincePhase = routinePhase;
+}
+
 // Records the wait in the routine's promise; the scheduler resumes it when the wait ends.
 struct WaitAwaiter {
-    RoutineWait wait;
+    RoutineWait::Kind kind;
+    double until = 0.0;
+
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle handle);
+    void await_suspend(Routine::Handle handle) const noexcept { recordWait(handle, kind, until); }
+    void await_resume() const noexcept {}
+};
+
+struct ConditionAwaiter {
+    std::function<bool()> condition;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) {
+        recordWait(handle, RoutineWait::Kind::Condition, 0.0);
+        handle.promise().wait.condition = std::move(condition);
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Waits, used as `co_await engine::nextFrame();` inside a Routine.
-detail::WaitAwaiter nextFrame();
+inline detail::WaitAwaiter nextFrame() {
+    return {RoutineWait::Kind::NextFrame};
+}
 // Resumes after the frame has been drawn.
-detail::WaitAwaiter endOfFrame();
+inline detail::WaitAwaiter endOfFrame() {
+    return {RoutineWait::Kind::EndOfFrame};
+}
 // Scaled seconds: frozen while the time scale is 0.
-detail::WaitAwaiter waitForSeconds(float seconds);
+inline detail::WaitAwaiter waitForSeconds(float seconds) {
+    return {RoutineWait::Kind::ScaledSeconds, Time::time() + seconds};
+}
 // Real seconds, whatever the time scale.
-detail::WaitAwaiter waitForSecondsRealtime(float seconds);
+inline detail::WaitAwaiter waitForSecondsRealtime(float seconds) {
+    return {RoutineWait::Kind::RealSeconds, Time::realtimeSinceStartup() + seconds};
+}
 // Checked once a frame from the next frame on.
-detail::WaitAwaiter waitUntil(std::function<bool()> condition);
-detail::WaitAwaiter waitWhile(std::function<bool()> condition);
+detail::ConditionAwaiter waitUntil(std::function<bool()> condition);
+detail::ConditionAwaiter waitWhile(std::function<bool()> condition);
 // Until another started routine has finished or been stopped.
-detail::WaitAwaiter waitFor(RoutineHandle routine);
+detail::ConditionAwaiter waitFor(RoutineHandle routine);
 
 }  // namespace engine

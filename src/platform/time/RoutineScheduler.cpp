@@ -6,10 +6,7 @@
 
 namespace engine {
 
-RoutineScheduler& RoutineScheduler::current() {
-    static RoutineScheduler instance;
-    return instance;
-}
+RoutineScheduler RoutineScheduler::instance_;
 
 RoutineHandle RoutineScheduler::start(Routine routine, const void* owner) {
     if (routine.done()) return {};  // finished within its first step
@@ -52,9 +49,9 @@ std::size_t RoutineScheduler::runningCount() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; });
 }
 
-bool RoutineScheduler::due(const RoutineWait& wait, bool endOfFrame) const {
+inline bool RoutineScheduler::due(const RoutineWait& wait, bool endOfFrame) {
     using Kind = RoutineWait::Kind;
-    if (wait.kind == Kind::EndOfFrame) return endOfFrame && wait.sincePhase < phase_;
+    if (wait.kind == Kind::EndOfFrame) return endOfFrame && wait.sincePhase < detail::routinePhase;
     if (endOfFrame || wait.sinceFrame >= Time::frameCount()) return false;
     switch (wait.kind) {
         case Kind::NextFrame:
@@ -72,7 +69,7 @@ bool RoutineScheduler::due(const RoutineWait& wait, bool endOfFrame) const {
 }
 
 void RoutineScheduler::resumePhase(bool endOfFrame) {
-    ++phase_;
+    ++detail::routinePhase;
     resuming_ = true;
     // Routines started while this phase runs are appended and wait for a later phase.
     const std::size_t count = entries_.size();

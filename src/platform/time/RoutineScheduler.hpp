@@ -12,7 +12,7 @@ namespace engine {
 // Update (next frame, timed and condition waits) and one after rendering (end-of-frame waits).
 class RoutineScheduler {
   public:
-    static RoutineScheduler& current();
+    static RoutineScheduler& current() { return instance_; }
 
     // Adopts a routine whose first step has already run. The owner is the component whose destruction
     // or deactivation stops it.
@@ -28,8 +28,6 @@ class RoutineScheduler {
     // Destroys every routine (end of a run or of a test).
     void clear();
 
-    std::uint64_t phase() const { return phase_; }
-
   private:
     struct Entry {
         Routine::Handle handle;
@@ -39,12 +37,13 @@ class RoutineScheduler {
     };
 
     void resumePhase(bool endOfFrame);
-    bool due(const RoutineWait& wait, bool endOfFrame) const;
+    static bool due(const RoutineWait& wait, bool endOfFrame);
     void sweep();
+
+    static RoutineScheduler instance_;
 
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t phase_ = 1;
     bool resuming_ = false;
     bool needsSweep_ = false;
 };

@@ -1,0 +1,84 @@
+#include "core/PrefsManager.hpp"
+
+#include <charconv>
+
+#include "core/Encryption.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/SettingsStore.hpp"
+
+namespace game {
+namespace {
+
+std::function<std::string()>& firstCarIdSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::function<void()>& moneyChangedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+bool parseInt(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+// The scrambled text goes into the log so that a damaged money value can still be recovered by hand.
+void reportBadMoney(std::string_view key, const std::string& stored) {
+    static std::string lastReported;
+    if (stored == lastReported) return;
+    lastReported = stored;
+    constexpr size_t shown = 200;
+    engine::log::warning("PrefsManager: money under key '" + std::string(key) + "' in " +
+                         engine::settings().file().string() +
+                         " is not a scrambled decimal number; money reads as 0 (stored: '" +
+                         stored.substr(0, shown) + (stored.size() > shown ? "...'" : "'") + ")");
+}
+
+}  // namespace
+
+int PrefsManager::money() {
+    engine::SettingsStore& store = engine::settings();
+    if (!store.hasKey(MONEY_KEY)) return 0;
+    const std::string stored = store.getString(MONEY_KEY);
+    int value = 0;
+    if (parseInt(Encryption::Decrypt(stored), value)) return value;
+    reportBadMoney(MONEY_KEY, stored);
+    return 0;
+}
+
+void PrefsManager::setMoney(int value) {
+    engine::settings().setString(MONEY_KEY, Encryption::Encrypt(std::to_string(value)));
+    if (moneyChangedListener()) moneyChangedListener()();
+}
+
+std::string PrefsManager::ActiveCarId() {
+    engine::SettingsStore& store = engine::settings();
+    if (store.hasKey(ACTIVE_CAR_KEY)) return store.getString(ACTIVE_CAR_KEY);
+    const std::string first = firstCarIdSource() ? firstCarIdSource()() : std::string();
+    if (first.empty()) {
+        engine::log::warning(
+            "PrefsManager: 'ActiveCarID' is not stored and there is no garage car list to take the first car "
+            "from; nothing stored");
+        return {};
+    }
+    store.setString(ACTIVE_CAR_KEY, first);
+    return first;
+}
+
+void PrefsManager::setActiveCarId(std::string value) {
+    engine::settings().setString(ACTIVE_CAR_KEY, value);
+}
+
+void PrefsManager::setFirstCarIdSource(std::function<std::string()> source) {
+    firstCarIdSource() = std::move(source);
+}
+
+void PrefsManager::setMoneyChangedListener(std::function<void()> listener) {
+    moneyChangedListener() = std::move(listener);
+}
+
+}  // namespace game

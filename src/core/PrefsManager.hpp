@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The two global values of the save: the player's money (stored scrambled) and the car the player drives.
+// Everything is read from and written to the settings store on each access.
+class PrefsManager {
+  public:
+    PrefsManager() = delete;
+
+    // 0 when nothing is stored yet (nothing is written then) or when the stored text is not scrambled money.
+    static int money();
+    // Every change of money goes through here, read-modify-write by the caller.
+    static void setMoney(int value);
+
+    // On first read stores the garage's first car; "" (and nothing stored) when the garage is not there.
+    static std::string ActiveCarId();
+    static void setActiveCarId(std::string value);
+
+    // The garage hands in its car list's first carId while it exists (an empty function when it goes).
+    static void setFirstCarIdSource(std::function<std::string()> source);
+    // The menu's money display, refreshed after every money set while it exists.
+    static void setMoneyChangedListener(std::function<void()> listener);
+
+  private:
+    static constexpr std::string_view MONEY_KEY = "104079552";
+    static constexpr std::string_view ACTIVE_CAR_KEY = "ActiveCarID";
+};
+
+}  // namespace game
