@@ -51,11 +51,14 @@ void Engine::runFrame(float unscaledSeconds) {
     updates_.run();
     RoutineScheduler::current().resumeFramePhase();
     lateUpdates_.run();
+    for (auto& system : systems_) system(Time::unscaledDeltaTime());
     if (render) render();
     RoutineScheduler::current().resumeEndOfFramePhase();
     destroyQueued();
     advanceLoad();
 }
+
+void Engine::addSystem(std::function<void(float)> system) { systems_.push_back(std::move(system)); }
 
 void Engine::runFixedSteps() {
     fixedAccumulator_ += Time::deltaTime();

@@ -37,6 +37,9 @@ class Engine {
     std::function<void()> pollInput;
     std::function<void(float)> physicsStep;  // simulate one fixed step and report its contacts
     std::function<void()> render;
+    // Engine services that advance once a frame after lateUpdate and before rendering (audio, UI
+    // layout); each gets the unscaled frame time.
+    void addSystem(std::function<void(float)> system);
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
@@ -111,6 +114,7 @@ class Engine {
     std::map<std::string, SceneBuilder> builders_;
     std::deque<PendingLoad> loads_;
     std::vector<std::function<void(const std::string&)>> sceneLoadedListeners_;
+    std::vector<std::function<void(float)>> systems_;
 
     PhaseList updates_{0};
     PhaseList fixedUpdates_{1};
