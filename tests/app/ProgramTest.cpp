@@ -1,0 +1,77 @@
+// Runs the built program the way a player or CI does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/store/SettingsStore.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+    std::string command = std::string(REDLINE_BINARY) + " " + arguments + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Program, AHeadlessRunOfSixtyFramesEndsWellAndLeavesTheSave) {
+    testing_support::TempDir dir;
+    ProgramRun run = runProgram("--headless --frames 60 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "redline.log"));
+}
+
+TEST(Program, BadFlagsGiveOneLineAndStatusTwo) {
+    for (const char* arguments : {"--warp", "--frames many", "--headless --scene Nowhere --frames 1"}) {
+        testing_support::TempDir dir;
+        ProgramRun run = runProgram(std::string(arguments) + " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find("redline: "), std::string::npos) << run.output;
+    }
+}
+
+TEST(Program, HelpListsTheFlags) {
+    ProgramRun run = runProgram("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* flag : {"--headless", "--frames", "--dt", "--data-dir", "--resources", "--scene"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Program, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "file") << "not a folder";
+    ProgramRun run =
+        runProgram("--headless --frames 10 --data-dir " + (dir.path() / "file" / "save").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("data folder"), std::string::npos) << run.output;
+}
+
+TEST(Program, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "prefs.sqlite") << "this is not a database, it is a shopping list";
+    ProgramRun run = runProgram("--headless --frames 10 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    bool movedAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        movedAside |= entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0;
+    EXPECT_TRUE(movedAside) << run.output;
+    EXPECT_TRUE(engine::SettingsStore::open(dir.path() / "prefs.sqlite")->persistent());
+}
+
+}  // namespace
