@@ -1,6 +1,7 @@
 #include "platform/log/Log.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -43,6 +44,16 @@ void write(Level level, std::string_view message) {
     if (s.file.is_open()) s.file << line << '\n' << std::flush;
     for (auto& [id, capture] : s.captures)
         capture(line);
+}
+
+void currentException(std::string_view whatFailed) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        error(std::string(whatFailed) + ": " + e.what());
+    } catch (...) {
+        error(std::string(whatFailed) + ": unknown exception");
+    }
 }
 
 bool setFile(const std::filesystem::path& file) {

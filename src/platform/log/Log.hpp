@@ -23,6 +23,9 @@ inline void warning(std::string_view message) {
 inline void error(std::string_view message) {
     write(Level::Error, message);
 }
+// Logs the exception being handled as an error: "<what failed>: <its message>". Call inside a catch or an
+// unhandled_exception hook.
+void currentException(std::string_view whatFailed);
 
 // Also append every line to this file (empty path: no file). Returns false when it cannot be opened.
 bool setFile(const std::filesystem::path& file);

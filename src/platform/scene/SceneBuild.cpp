@@ -1,6 +1,5 @@
 #include "platform/scene/SceneBuild.hpp"
 
-#include <exception>
 #include <string>
 
 #include "platform/log/Log.hpp"
@@ -8,13 +7,7 @@
 namespace engine {
 
 void SceneBuild::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log::error(std::string("building a scene failed: ") + e.what());
-    } catch (...) {
-        log::error("building a scene failed with an unknown exception");
-    }
+    log::currentException("building a scene failed");
 }
 
 SceneBuild& SceneBuild::operator=(SceneBuild&& other) noexcept {

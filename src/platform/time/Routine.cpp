@@ -1,6 +1,5 @@
 #include "platform/time/Routine.hpp"
 
-#include <exception>
 #include <string>
 
 #include "platform/log/Log.hpp"
@@ -10,13 +9,7 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log::error(std::string("a timed routine ended with an exception: ") + e.what());
-    } catch (...) {
-        log::error("a timed routine ended with an unknown exception");
-    }
+    log::currentException("a timed routine ended with an exception");
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
