@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/time/RoutineScheduler.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -205,6 +207,25 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(log.contains("inactive"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+Routine throwsLater() {
+    co_await nextFrame();
+    throw std::runtime_error("wheel fell off");
+}
+
+TEST_F(Routines, ARoutineThatThrowsIsLoggedAndDropped) {
+    log::Capture log;
+    RoutineHandle handle = runner->startRoutine(throwsLater());
+    frames(2);
+    EXPECT_TRUE(log.contains("wheel fell off"));
+    EXPECT_FALSE(RoutineScheduler::current().isRunning(handle));
 }
 
 }  // namespace
