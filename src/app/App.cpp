@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/input/InputScript.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/services/Locale.hpp"
@@ -21,7 +23,8 @@ namespace log = engine::log;
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : ", ") + name;
     return text;
 }
 
@@ -63,6 +66,15 @@ void runLoop(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int run(const Options& options, const std::filesystem::path& executable) {
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.script.empty()) {
+        engine::ParsedScript parsed = engine::loadInputScript(options.script);
+        if (!parsed.error.empty()) {
+            std::cerr << "redline: " << parsed.error << '\n';
+            return 2;
+        }
+        script.emplace(std::move(parsed.actions));
+    }
     installServices(options, executable);
     int status = 0;
     {
@@ -75,6 +87,10 @@ int run(const Options& options, const std::filesystem::path& executable) {
             status = 2;
         } else {
             if (!options.headless) log::info("this build has no window yet; the game runs without one");
+            if (script)
+                engine.pollInput = [&script] {
+                    script->fireDue(engine::Time::realtimeSinceStartup(), engine::Time::frameCount());
+                };
             engine.loadSceneAsync(first);
             runLoop(engine, options);
         }

@@ -48,6 +48,12 @@ const std::map<std::string, ValueSetter>& valueFlags() {
              o.resourcesDir = v;
              return "";
          }},
+        {"--script",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "a file of timed input actions";
+             o.script = v;
+             return "";
+         }},
         {"--scene",
          [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "a scene name";
@@ -99,7 +105,8 @@ std::string usageText() {
            "  --dt SECONDS       frame time of a headless run (default 1/60)\n"
            "  --data-dir DIR     folder of the save and the log (default $XDG_DATA_HOME/redline-garage)\n"
            "  --resources DIR    folder of the game's resources\n"
-           "  --scene NAME       scene to open after start-up\n";
+           "  --scene NAME       scene to open after start-up\n"
+           "  --script FILE      play a file of timed input actions (keys, pointer, clicks on UI objects)\n";
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path resourcesDir;
     std::string scene;
+    std::filesystem::path script;  // timed input actions to play
 };
 
 struct ParseResult {

@@ -74,4 +74,17 @@ TEST(Program, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(engine::SettingsStore::open(dir.path() / "prefs.sqlite")->persistent());
 }
 
+TEST(Program, AnInputScriptDrivesTheRunAndABrokenOneIsRefused) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "quit.txt") << "# leave early\n0.25 quit\n";
+    std::ofstream(dir.path() / "broken.txt") << "0.1 press W\n0.2 fly away\n";
+    ProgramRun quit = runProgram("--headless --frames 50000000 --script " +
+                                 (dir.path() / "quit.txt").string() + " --data-dir " + dir.path().string());
+    EXPECT_EQ(quit.status, 0) << quit.output;
+    ProgramRun broken = runProgram("--headless --script " + (dir.path() / "broken.txt").string() +
+                                   " --data-dir " + dir.path().string());
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.output.find("broken.txt:2: unknown action 'fly'"), std::string::npos) << broken.output;
+}
+
 }  // namespace

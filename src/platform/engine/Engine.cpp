@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/time/RoutineScheduler.hpp"
@@ -19,6 +20,7 @@ Engine::Engine() {
     if (currentEngine) log::error("a second engine was made while one is running; the newer one takes over");
     currentEngine = this;
     Time::reset();
+    Input::reset();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->setLive(true);
     active_ = std::make_unique<Scene>("");
@@ -45,6 +47,7 @@ bool Engine::running() {
 void Engine::runFrame(float unscaledSeconds) {
     Time::beginFrame(unscaledSeconds);
     if (pollInput) pollInput();
+    Input::beginFrame();
     runPendingStarts();
     runFixedSteps();
     runPendingStarts();

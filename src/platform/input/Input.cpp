@@ -1,0 +1,125 @@
+#include "platform/input/Input.hpp"
+
+#include <array>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+
+struct QueuedKey {
+    Key key;
+    bool down;
+};
+
+struct State {
+    std::array<bool, kKeyCount> held{};
+    std::array<bool, kKeyCount> pressed{};
+    std::array<bool, kKeyCount> released{};
+    std::vector<QueuedKey> keyQueue;
+    std::vector<PointerEvent> pointerQueue;
+    std::map<int, bool> pointersHeld;
+    Vec2 pointer;
+    Vec3 acceleration{0.0f, -1.0f, 0.0f};
+    std::function<void(const PointerEvent&)> pointerSink;
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+std::size_t index(Key key) {
+    return static_cast<std::size_t>(key);
+}
+
+constexpr std::array<std::string_view, kKeyCount> kNames = {
+    "Unknown",    "A",         "B",          "C",           "D",
+    "E",          "F",         "G",          "H",           "I",
+    "J",          "K",         "L",          "M",           "N",
+    "O",          "P",         "Q",          "R",           "S",
+    "T",          "U",         "V",          "W",           "X",
+    "Y",          "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",     "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+    "Alpha8",     "Alpha9",    "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "Space",     "Return",     "Escape",      "Tab",
+    "Backspace",  "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",  "F1",         "F2",          "F3",
+    "F4",         "F5",        "F6",         "F7",          "F8",
+    "F9",         "F10",       "F11",        "F12"};
+
+}  // namespace
+
+std::string_view keyName(Key key) {
+    return key < Key::Count ? kNames[index(key)] : "Unknown";
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < kKeyCount; ++i)
+        if (kNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+bool Input::getKey(Key key) {
+    return key < Key::Count && state().held[index(key)];
+}
+bool Input::getKeyDown(Key key) {
+    return key < Key::Count && state().pressed[index(key)];
+}
+bool Input::getKeyUp(Key key) {
+    return key < Key::Count && state().released[index(key)];
+}
+Vec3 Input::acceleration() {
+    return state().acceleration;
+}
+Vec2 Input::pointerPosition() {
+    return state().pointer;
+}
+
+bool Input::pointerHeld(int pointerId) {
+    auto it = state().pointersHeld.find(pointerId);
+    return it != state().pointersHeld.end() && it->second;
+}
+
+void Input::injectKey(Key key, bool down) {
+    if (key == Key::Unknown || key >= Key::Count) return;
+    state().keyQueue.push_back({key, down});
+}
+
+void Input::injectPointer(PointerEvent event) {
+    state().pointerQueue.push_back(event);
+}
+void Input::injectAcceleration(Vec3 acceleration) {
+    state().acceleration = acceleration;
+}
+void Input::setPointerSink(std::function<void(const PointerEvent&)> sink) {
+    state().pointerSink = std::move(sink);
+}
+
+void Input::beginFrame() {
+    State& s = state();
+    s.pressed.fill(false);
+    s.released.fill(false);
+    for (const QueuedKey& queued : s.keyQueue) {
+        bool& held = s.held[index(queued.key)];
+        if (queued.down && !held) s.pressed[index(queued.key)] = true;
+        if (!queued.down && held) s.released[index(queued.key)] = true;
+        held = queued.down;
+    }
+    s.keyQueue.clear();
+    // The sink may inject further events (a click handler that opens a dialog); those wait a frame.
+    std::vector<PointerEvent> pointers;
+    pointers.swap(s.pointerQueue);
+    for (const PointerEvent& event : pointers) {
+        s.pointer = event.position;
+        s.pointersHeld[event.pointerId] = event.phase != PointerPhase::Up;
+        if (s.pointerSink) s.pointerSink(event);
+    }
+}
+
+void Input::reset() {
+    state() = State{};
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vector.hpp"
+
+namespace engine {
+
+enum class Key {
+    Unknown,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+// "Space", "LeftShift", "W", "UpArrow", "Alpha1": the names scripts and logs use.
+std::string_view keyName(Key key);
+std::optional<Key> keyFromName(std::string_view name);
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase;
+    int pointerId;  // 0: the mouse or the first finger
+    Vec2 position;  // screen pixels, origin bottom-left, y up
+};
+
+// Keyboard, pointer and tilt input. Every source (the window's events, a game controller, a script,
+// a test) injects into the same queue; the frame loop applies the queue at the start of each frame, so
+// a key pressed and released within one frame still counts as pressed in that frame.
+class Input {
+  public:
+    static bool getKey(Key key);
+    static bool getKeyDown(Key key);
+    static bool getKeyUp(Key key);
+    // Device acceleration in g, for tilt steering (x: tilt right, y: up, z: towards the screen).
+    static Vec3 acceleration();
+    static Vec2 pointerPosition();
+    static bool pointerHeld(int pointerId = 0);
+
+    static void injectKey(Key key, bool down);
+    static void injectPointer(PointerEvent event);
+    static void injectAcceleration(Vec3 acceleration);
+
+    // Pointer events go on to the UI's event system once applied.
+    static void setPointerSink(std::function<void(const PointerEvent&)> sink);
+
+    // Frame loop side: applies what was injected since the last frame.
+    static void beginFrame();
+    static void reset();
+};
+
+}  // namespace engine
