@@ -18,11 +18,11 @@ struct State {
     std::array<bool, kKeyCount> pressed{};
     std::array<bool, kKeyCount> released{};
     std::vector<QueuedKey> keyQueue;
-    std::vector<PointerEvent> pointerQueue;
+    std::vector<PointerInput> pointerQueue;
     std::map<int, bool> pointersHeld;
     Vec2 pointer;
     Vec3 acceleration{0.0f, -1.0f, 0.0f};
-    std::function<void(const PointerEvent&)> pointerSink;
+    std::function<void(const PointerInput&)> pointerSink;
 };
 
 State& state() {
@@ -87,13 +87,13 @@ void Input::injectKey(Key key, bool down) {
     state().keyQueue.push_back({key, down});
 }
 
-void Input::injectPointer(PointerEvent event) {
+void Input::injectPointer(PointerInput event) {
     state().pointerQueue.push_back(event);
 }
 void Input::injectAcceleration(Vec3 acceleration) {
     state().acceleration = acceleration;
 }
-void Input::setPointerSink(std::function<void(const PointerEvent&)> sink) {
+void Input::setPointerSink(std::function<void(const PointerInput&)> sink) {
     state().pointerSink = std::move(sink);
 }
 
@@ -109,9 +109,9 @@ void Input::beginFrame() {
     }
     s.keyQueue.clear();
     // The sink may inject further events (a click handler that opens a dialog); those wait a frame.
-    std::vector<PointerEvent> pointers;
+    std::vector<PointerInput> pointers;
     pointers.swap(s.pointerQueue);
-    for (const PointerEvent& event : pointers) {
+    for (const PointerInput& event : pointers) {
         s.pointer = event.position;
         s.pointersHeld[event.pointerId] = event.phase != PointerPhase::Up;
         if (s.pointerSink) s.pointerSink(event);

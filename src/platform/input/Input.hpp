@@ -84,7 +84,7 @@ std::optional<Key> keyFromName(std::string_view name);
 
 enum class PointerPhase { Down, Move, Up };
 
-struct PointerEvent {
+struct PointerInput {
     PointerPhase phase;
     int pointerId;  // 0: the mouse or the first finger
     Vec2 position;  // screen pixels, origin bottom-left, y up
@@ -104,11 +104,11 @@ class Input {
     static bool pointerHeld(int pointerId = 0);
 
     static void injectKey(Key key, bool down);
-    static void injectPointer(PointerEvent event);
+    static void injectPointer(PointerInput event);
     static void injectAcceleration(Vec3 acceleration);
 
     // Pointer events go on to the UI's event system once applied.
-    static void setPointerSink(std::function<void(const PointerEvent&)> sink);
+    static void setPointerSink(std::function<void(const PointerInput&)> sink);
 
     // Frame loop side: applies what was injected since the last frame.
     static void beginFrame();

@@ -36,8 +36,8 @@ TEST_F(InputFrames, APressAndReleaseWithinOneFrameStillCountsAsPressed) {
 }
 
 TEST_F(InputFrames, PointerEventsReachTheSinkInOrderWithPositions) {
-    std::vector<PointerEvent> seen;
-    Input::setPointerSink([&](const PointerEvent& e) { seen.push_back(e); });
+    std::vector<PointerInput> seen;
+    Input::setPointerSink([&](const PointerInput& e) { seen.push_back(e); });
     Input::injectPointer({PointerPhase::Down, 0, {10, 20}});
     Input::injectPointer({PointerPhase::Move, 0, {15, 20}});
     EXPECT_TRUE(seen.empty()) << "applied at the start of the next frame";
