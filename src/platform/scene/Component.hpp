@@ -118,3 +118,7 @@ template <class T>
 inline constexpr ComponentType kComponentType = componentTypeOf<T>();
 
 }  // namespace engine
+
+// Component::getComponent needs the whole GameObject; including it here lets a component's file use it
+// with this header alone.
+#include "platform/scene/GameObject.hpp"  // IWYU pragma: export
