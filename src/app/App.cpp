@@ -5,15 +5,22 @@
 #include <optional>
 #include <thread>
 
+#include "localisation/LanguageManager.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Quality.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/services/Locale.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/InputBridge.hpp"
+#include "platform/window/Display.hpp"
 #include "scenes/Scenes.hpp"
+#include "scenes/StartupScene.hpp"
 
 namespace app {
 namespace {
@@ -45,22 +52,49 @@ void installServices(const Options& options, const fs::path& executable) {
     engine::installLocale(std::make_unique<engine::EnvLocale>());
 }
 
-// Headless runs step a fixed clock as fast as they can; windowed runs pace real time to the target rate.
-void runLoop(engine::Engine& engine, const Options& options) {
+bool screenshotDue(const Options& options, long frame) {
+    return !options.screenshot.empty() && frame + 1 == options.atFrame.value_or(1);
+}
+
+// Headless runs and screenshot runs step a fixed clock as fast as they can (so frame N is the same
+// picture every time); windowed runs pace real time to the target rate. A frame is shown once it is
+// whole, end-of-frame routines included. Returns the exit status.
+int runLoop(engine::Engine& engine, engine::Display& display, const Options& options) {
     using Clock = std::chrono::steady_clock;
+    bool fixedClock = options.headless || !options.screenshot.empty();
     auto last = Clock::now();
     for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
-        if (options.headless) {
-            engine.runFrame(options.dt);
-            continue;
-        }
         auto now = Clock::now();
-        engine.runFrame(std::chrono::duration<float>(now - last).count());
+        engine.runFrame(fixedClock ? options.dt : std::chrono::duration<float>(now - last).count());
         last = now;
+        if (screenshotDue(options, frame)) {
+            bool written = engine::Screen::capture().writePng(options.screenshot);
+            if (written) log::info("screenshot written to " + options.screenshot.string());
+            return written ? 0 : 1;
+        }
+        display.present();
+        if (fixedClock) continue;
         int target = engine::Time::targetFrameRate();
         auto budget = std::chrono::duration<double>(1.0 / (target > 0 ? target : 60));
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(budget));
     }
+    if (options.screenshot.empty()) return 0;
+    log::error("the run ended before frame " + std::to_string(options.atFrame.value_or(1)) +
+               "; no screenshot written");
+    return 1;
+}
+
+std::unique_ptr<engine::Display> openDisplay(const Options& options) {
+    engine::DisplaySettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.headless = options.headless;
+    std::string error;
+    auto display = engine::Display::open(settings, error);
+    if (!display)
+        std::cerr << "redline: cannot open the window: " << error << " (--headless runs without one)\n";
+    return display;
 }
 
 }  // namespace
@@ -76,25 +110,35 @@ int run(const Options& options, const std::filesystem::path& executable) {
         script.emplace(std::move(parsed.actions));
     }
     installServices(options, executable);
+    engine::installAudio(engine::openAudioBackend(options.headless));
     int status = 0;
     {
         engine::Engine engine;
-        scenes::registerScenes(engine);
+        engine::routeInputToUi();
         std::string first = options.scene.empty() ? scenes::kFirstScene : options.scene;
+        scenes::registerScenes(engine, first);
+        game::startLanguages();
         if (!engine.hasScene(first)) {
             std::cerr << "redline: unknown scene '" << first << "' (scenes: " << joined(engine.sceneNames())
                       << ")\n";
             status = 2;
         } else {
-            if (!options.headless) log::info("this build has no window yet; the game runs without one");
             if (script)
                 engine.pollInput = [&script] {
                     script->fireDue(engine::Time::realtimeSinceStartup(), engine::Time::frameCount());
                 };
-            engine.loadSceneAsync(first);
-            runLoop(engine, options);
+            if (options.quality) engine::Quality::setLevel(*options.quality);
+            std::unique_ptr<engine::Display> display = openDisplay(options);
+            if (display) {
+                display->attach(engine);
+                engine.loadSceneAsync(scenes::kStartupScene);
+                status = runLoop(engine, *display, options);
+            } else {
+                status = 1;
+            }
         }
     }
+    engine::resetAudio();  // the sound device closes before the rest goes
     engine::resetServices();
     log::setFile({});
     return status;

@@ -20,6 +20,15 @@ bool parseFloat(const std::string& text, float& out) {
 
 using ValueSetter = std::function<std::string(Options&, const std::string&)>;
 
+ValueSetter wholeNumber(long min, long max, std::string expected, std::function<void(Options&, long)> store) {
+    return [=](Options& o, const std::string& v) -> std::string {
+        long number = 0;
+        if (!parseLong(v, number) || number < min || number > max) return expected;
+        store(o, number);
+        return "";
+    };
+}
+
 const std::map<std::string, ValueSetter>& valueFlags() {
     static const std::map<std::string, ValueSetter> flags = {
         {"--frames",
@@ -60,8 +69,30 @@ const std::map<std::string, ValueSetter>& valueFlags() {
              o.scene = v;
              return "";
          }},
+        {"--width", wholeNumber(160, 16384, "a width in pixels, 160 to 16384",
+                                [](Options& o, long n) { o.width = static_cast<int>(n); })},
+        {"--height", wholeNumber(120, 16384, "a height in pixels, 120 to 16384",
+                                 [](Options& o, long n) { o.height = static_cast<int>(n); })},
+        {"--quality", wholeNumber(1, 3, "a quality level 1, 2 or 3",
+                                  [](Options& o, long n) { o.quality = static_cast<int>(n); })},
+        {"--at-frame",
+         wholeNumber(1, 100000000, "a frame number, 1 or more", [](Options& o, long n) { o.atFrame = n; })},
+        {"--screenshot",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "a PNG file to write";
+             o.screenshot = v;
+             return "";
+         }},
     };
     return flags;
+}
+
+// Flags that only make sense together.
+std::string conflicts(const Options& o) {
+    if (o.atFrame && o.screenshot.empty()) return "--at-frame needs --screenshot";
+    if (!o.screenshot.empty() && o.frames && *o.frames < o.atFrame.value_or(1))
+        return "--frames ends the run before the --screenshot frame";
+    return "";
 }
 
 }  // namespace
@@ -76,6 +107,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (flag == "--headless") {
             result.options.headless = true;
+            continue;
+        }
+        if (flag == "--fullscreen") {
+            result.options.fullscreen = true;
             continue;
         }
         auto setter = valueFlags().find(flag);
@@ -94,6 +129,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             return result;
         }
     }
+    result.error = conflicts(result.options);
     return result;
 }
 
@@ -106,7 +142,13 @@ std::string usageText() {
            "  --data-dir DIR     folder of the save and the log (default $XDG_DATA_HOME/redline-garage)\n"
            "  --resources DIR    folder of the game's resources\n"
            "  --scene NAME       scene to open after start-up\n"
-           "  --script FILE      play a file of timed input actions (keys, pointer, clicks on UI objects)\n";
+           "  --script FILE      play a file of timed input actions (keys, pointer, clicks on UI objects)\n"
+           "  --width N          window width in pixels (default 1280)\n"
+           "  --height N         window height in pixels (default 720)\n"
+           "  --fullscreen       full screen at the desktop's size\n"
+           "  --quality 1..3     graphics quality for this run (1: fastest, 3: shadows and smooth edges)\n"
+           "  --screenshot FILE  write a PNG of one frame, then quit\n"
+           "  --at-frame N       the frame for --screenshot (default 1)\n";
 }
 
 }  // namespace app

@@ -17,6 +17,12 @@ struct Options {
     std::filesystem::path resourcesDir;
     std::string scene;
     std::filesystem::path script;  // timed input actions to play
+    int width = 1280;              // window size, or screen size of a headless run
+    int height = 720;
+    bool fullscreen = false;
+    std::optional<int> quality;        // graphics quality 1..3 for this run
+    std::filesystem::path screenshot;  // write a PNG of frame atFrame, then quit
+    std::optional<long> atFrame;       // 1 = the first frame; only with a screenshot
 };
 
 struct ParseResult {

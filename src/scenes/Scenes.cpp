@@ -2,9 +2,14 @@
 
 #include "platform/engine/Engine.hpp"
 #include "scenes/DemoScene.hpp"
+#include "scenes/StartupScene.hpp"
 
 namespace scenes {
 
-void registerScenes(engine::Engine& engine) { engine.registerScene("Demo", buildDemoScene); }
+void registerScenes(engine::Engine& engine, const std::string& firstScene) {
+    engine.registerScene(kStartupScene,
+                         [firstScene](engine::Scene& scene) { return buildStartupScene(scene, firstScene); });
+    engine.registerScene("Demo", buildDemoScene);
+}
 
 }  // namespace scenes

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 }
 
 namespace scenes {
 
-// The scene opened when the command line names none.
+// The first real scene when the command line names none.
 inline constexpr const char* kFirstScene = "Demo";
 
-// Registers the builder of every scene of the game with the engine.
-void registerScenes(engine::Engine& engine);
+// Registers the builder of every scene of the game with the engine; the start-up scene goes on to
+// firstScene.
+void registerScenes(engine::Engine& engine, const std::string& firstScene);
 
 }  // namespace scenes

@@ -17,20 +17,51 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(parsed.options.scene, "Demo");
 }
 
+TEST(CommandLine, ReadsTheWindowAndScreenshotFlags) {
+    ParseResult parsed = parseCommandLine({"--width", "800", "--height", "600", "--fullscreen", "--quality",
+                                           "1", "--screenshot", "/tmp/s.png", "--at-frame", "120"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.width, 800);
+    EXPECT_EQ(parsed.options.height, 600);
+    EXPECT_TRUE(parsed.options.fullscreen);
+    EXPECT_EQ(parsed.options.quality, 1);
+    EXPECT_EQ(parsed.options.screenshot, "/tmp/s.png");
+    EXPECT_EQ(parsed.options.atFrame, 120);
+}
+
+TEST(CommandLine, WindowDefaultsLeaveQualityToTheSettings) {
+    Options o = parseCommandLine({}).options;
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_FALSE(o.quality.has_value());
+    EXPECT_TRUE(o.screenshot.empty());
+}
+
 TEST(CommandLine, NamesTheFlagOrValueAtFault) {
     struct Case {
         std::vector<std::string> arguments;
         std::string mentions;
     };
-    for (const Case& c : std::vector<Case>{{{"--fly"}, "'--fly'"},
-                                           {{"--frames"}, "--frames needs a value"},
-                                           {{"--frames", "ten"}, "'ten' for --frames"},
-                                           {{"--frames", "-1"}, "'-1' for --frames"},
-                                           {{"--frames", "12x"}, "'12x' for --frames"},
-                                           {{"--dt", "0"}, "'0' for --dt"},
-                                           {{"--dt", "nan"}, "'nan' for --dt"},
-                                           {{"--dt", "2"}, "'2' for --dt"},
-                                           {{"--scene", ""}, "for --scene"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"--fly"}, "'--fly'"},
+                           {{"--frames"}, "--frames needs a value"},
+                           {{"--frames", "ten"}, "'ten' for --frames"},
+                           {{"--frames", "-1"}, "'-1' for --frames"},
+                           {{"--frames", "12x"}, "'12x' for --frames"},
+                           {{"--dt", "0"}, "'0' for --dt"},
+                           {{"--dt", "nan"}, "'nan' for --dt"},
+                           {{"--dt", "2"}, "'2' for --dt"},
+                           {{"--scene", ""}, "for --scene"},
+                           {{"--width", "100"}, "'100' for --width"},
+                           {{"--height", "tall"}, "'tall' for --height"},
+                           {{"--quality", "4"}, "'4' for --quality"},
+                           {{"--quality", "0"}, "'0' for --quality"},
+                           {{"--at-frame", "0", "--screenshot", "a.png"}, "'0' for --at-frame"},
+                           {{"--screenshot", ""}, "for --screenshot"},
+                           {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
+                           {{"--screenshot", "a.png", "--at-frame", "50", "--frames", "10"},
+                            "--frames ends the run before"}}) {
         ParseResult parsed = parseCommandLine(c.arguments);
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";

@@ -49,8 +49,30 @@ TEST(Program, BadFlagsGiveOneLineAndStatusTwo) {
 TEST(Program, HelpListsTheFlags) {
     ProgramRun run = runProgram("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* flag : {"--headless", "--frames", "--dt", "--data-dir", "--resources", "--scene"})
+    for (const char* flag :
+         {"--headless", "--frames", "--dt", "--data-dir", "--resources", "--scene", "--width", "--height",
+          "--fullscreen", "--quality", "--screenshot", "--at-frame"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Program, AHeadlessScreenshotIsWrittenAtItsFrameAndTheRunEnds) {
+    testing_support::TempDir dir;
+    std::filesystem::path shot = dir.path() / "shot.png";
+    ProgramRun run = runProgram("--headless --width 200 --height 150 --screenshot " + shot.string() +
+                                " --at-frame 5 --frames 1000 --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::ifstream png(shot, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG") << run.output;
+}
+
+TEST(Program, AScreenshotThatCannotBeWrittenEndsWithStatusOne) {
+    testing_support::TempDir dir;
+    ProgramRun run = runProgram("--headless --screenshot " + (dir.path() / "no" / "such" / "x.png").string() +
+                                " --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("x.png"), std::string::npos) << run.output;
 }
 
 TEST(Program, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {

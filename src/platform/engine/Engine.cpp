@@ -63,6 +63,10 @@ void Engine::runFrame(float unscaledSeconds) {
 
 void Engine::addSystem(std::function<void(float)> system) { systems_.push_back(std::move(system)); }
 
+float Engine::fixedStepFraction() const {
+    return std::clamp(fixedAccumulator_ / Time::fixedDeltaTime(), 0.0f, 1.0f);
+}
+
 void Engine::runFixedSteps() {
     fixedAccumulator_ += Time::deltaTime();
     const float step = Time::fixedDeltaTime();

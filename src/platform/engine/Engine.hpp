@@ -40,6 +40,8 @@ class Engine {
     // Engine services that advance once a frame after lateUpdate and before rendering (audio, UI
     // layout); each gets the unscaled frame time.
     void addSystem(std::function<void(float)> system);
+    // How far the scaled clock has run into the next fixed step (0..1), for drawing between two steps.
+    float fixedStepFraction() const;
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;

@@ -8,7 +8,6 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/scene/GameObject.hpp"
 
 namespace engine {
 namespace {
@@ -122,14 +121,6 @@ ParsedScript loadInputScript(const std::filesystem::path& file) {
     return parseInputScript(text.str(), file.string());
 }
 
-GameObject* findByPath(const std::string& path) {
-    std::size_t slash = path.find('/');
-    GameObject* root = GameObject::find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    Transform* found = root->transform().find(path.substr(slash + 1));
-    return found && found->gameObject().activeInHierarchy() ? &found->gameObject() : nullptr;
-}
-
 void InputScriptPlayer::setClicker(Clicker c) {
     clicker() = std::move(c);
 }
@@ -168,16 +159,11 @@ void InputScriptPlayer::fire(const ScriptAction& action) {
         case Kind::PointerUp:
             Input::injectPointer({PointerPhase::Up, 0, action.position});
             break;
-        case Kind::Click: {
-            GameObject* target = findByPath(action.target);
-            if (!target)
-                log::error("input script line " + std::to_string(action.line) + ": no active UI object '" +
-                           action.target + "' to click");
-            else if (!clicker() || !clicker()(*target))
+        case Kind::Click:
+            if (!clicker() || !clicker()(action.target))
                 log::error("input script line " + std::to_string(action.line) + ": '" + action.target +
                            "' could not be clicked");
             break;
-        }
         case Kind::Quit:
             Engine::current().quit();
             break;

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class GameObject;
-
 // A text file of timed input actions, one a line, played in headless and windowed runs alike:
 //   # a comment
 //   0.5   press W            key down (names as keyName gives them)
@@ -44,14 +42,12 @@ struct ParsedScript {
 ParsedScript parseInputScript(const std::string& text, const std::string& fileName);
 ParsedScript loadInputScript(const std::filesystem::path& file);
 
-// Finds a UI object by name ("PlayButton") or by path from a root ("Menu/Panel/PlayButton").
-GameObject* findByPath(const std::string& path);
-
 // Fires the script's actions when their time comes; called at the start of every frame, before input is
-// applied. Clicks go through the clicker the UI installs.
+// applied. Clicks go through the clicker the UI installs: it finds the object by name or path, clicks it
+// and reports whether that worked.
 class InputScriptPlayer {
   public:
-    using Clicker = std::function<bool(GameObject&)>;
+    using Clicker = std::function<bool(const std::string& pathOrName)>;
 
     explicit InputScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
 

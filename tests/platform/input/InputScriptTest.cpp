@@ -77,21 +77,19 @@ TEST_F(InputScriptPlaying, KeysFollowTheTimeline) {
     EXPECT_TRUE(player->finished());
 }
 
-TEST_F(InputScriptPlaying, ClicksFindObjectsByNameOrPathAndReportMissingOnes) {
-    GameObject& menu = GameObject::create("Menu");
-    GameObject& button = GameObject::create("PlayButton");
-    button.transform().setParent(&menu.transform());
+TEST_F(InputScriptPlaying, ClicksGoToTheClickerAndFailuresAreReported) {
     std::vector<std::string> clicked;
-    InputScriptPlayer::setClicker([&](GameObject& o) {
-        clicked.push_back(o.name());
-        return true;
+    InputScriptPlayer::setClicker([&](const std::string& path) {
+        clicked.push_back(path);
+        return path != "Menu/Nothing";
     });
     log::Capture log;
-    play("0 click Menu/PlayButton\n0 click PlayButton\n0 click Menu/Nothing\n");
+    play("0 click Menu/PlayButton\n0 click Menu/Nothing\n");
     frames(1);
     InputScriptPlayer::setClicker({});
-    EXPECT_EQ(clicked, (std::vector<std::string>{"PlayButton", "PlayButton"}));
-    EXPECT_TRUE(log.contains("line 3: no active UI object 'Menu/Nothing'"));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Menu/PlayButton", "Menu/Nothing"}));
+    EXPECT_TRUE(log.contains("line 2: 'Menu/Nothing' could not be clicked"));
+    EXPECT_FALSE(log.contains("line 1"));
 }
 
 TEST_F(InputScriptPlaying, QuitEndsTheRun) {

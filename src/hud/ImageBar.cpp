@@ -1,0 +1,49 @@
+#include "hud/ImageBar.hpp"
+
+#include <algorithm>
+
+#include "platform/log/Log.hpp"
+#include "platform/math/Mathf.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/time/Time.hpp"
+
+namespace game {
+
+void ImageBar::Start(engine::Component& behaviour) {
+    behaviour_ = engine::Ref<engine::Component>(behaviour);
+    if (bar) maxValue = bar->fillAmount();
+}
+
+void ImageBar::SetActive(bool value) {
+    if (bar) bar->gameObject().setActive(value);
+}
+
+bool ImageBar::Activated() const {
+    engine::log::info("Activated");
+    return bar && bar->gameObject().activeSelf();
+}
+
+float ImageBar::getValue() const {
+    return bar && maxValue > 0.0f ? bar->fillAmount() / maxValue : 0.0f;
+}
+
+void ImageBar::SetValue(float value) {
+    if (!behaviour_) return;  // Start has not run
+    if (enumerator_) behaviour_->stopRoutine(enumerator_);
+    enumerator_ = {};
+    enumerator_ = behaviour_->startRoutine(glide(value));
+}
+
+engine::Routine ImageBar::glide(float target) {
+    while (engine::Image* image = bar.get()) {
+        if (image->fillAmount() == target) {
+            enumerator_ = {};
+            co_return;
+        }
+        float next = engine::moveTowards(image->fillAmount(), target, 0.2f * engine::Time::deltaTime());
+        image->setFillAmount(std::clamp(next, 0.0f, maxValue));
+        co_await engine::nextFrame();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+#include "platform/time/Routine.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace game {
+
+// A filled bar whose fill glides to each new value at 0.2 fill per second (time, score and health bars).
+class ImageBar {
+  public:
+    engine::Ref<engine::Image> bar;
+    // The full fill amount: the image's fill when Start ran.
+    float maxValue = 0.0f;
+
+    // The bar's fill animations run on behaviour.
+    void Start(engine::Component& behaviour);
+    void SetActive(bool value);
+    // Fill-amount units, 0 .. maxValue.
+    void SetValue(float value);
+    bool Activated() const;
+    // The fill as a share of maxValue.
+    float getValue() const;
+
+    void references(engine::ReferenceVisitor& visit) { visit(bar, behaviour_); }
+
+  private:
+    engine::Routine glide(float target);
+
+    engine::RoutineHandle enumerator_;
+    engine::Ref<engine::Component> behaviour_;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "platform/render/Camera.hpp"
+
+#include <algorithm>
+
+#include "platform/render/RenderWorld.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace engine {
+
+bool Camera::sees(int layer) const {
+    return layer >= 0 && layer < 32 && (cullingMask & (1u << layer)) != 0;
+}
+
+Mat4 Camera::viewMatrix() const {
+    return Mat4::glView(transform().position(), transform().rotation());
+}
+
+Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
+    float farPlane = farLimit > 0.0f ? std::min(farClip, farLimit) : farClip;
+    return Mat4::perspective(fieldOfView, aspect, nearClip, std::max(farPlane, nearClip * 2.0f));
+}
+
+Camera* Camera::main() {
+    std::vector<Camera*> cameras = allCameras();
+    for (Camera* camera : cameras)
+        if (camera->gameObject().compareTag("MainCamera")) return camera;
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> cameras = renderWorld().cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void Camera::onEnable() {
+    RenderWorld::add(renderWorld().cameras, this);
+}
+
+void Camera::onDisable() {
+    RenderWorld::remove(renderWorld().cameras, this);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/render/Quality.hpp"
+
+#include <string>
+
+#include "platform/log/Log.hpp"
+#include "platform/math/Mathf.hpp"
+
+namespace engine {
+
+void Quality::setLevel(int level) {
+    int clamped = clampInt(level, kLowest, kHighest);
+    if (clamped != level)
+        log::warning("graphics quality " + std::to_string(level) + " is out of range; using " +
+                     std::to_string(clamped));
+    level_ = clamped;
+}
+
+QualityLevel Quality::of(int level) {
+    switch (clampInt(level, kLowest, kHighest)) {
+        case 1:
+            return {1, 0, 0.0f, 1, 250.0f, 0.75f};
+        case 2:
+            return {2, 1024, 40.0f, 2, 500.0f, 1.0f};
+        default:
+            return {3, 2048, 70.0f, 4, 0.0f, 1.0f};
+    }
+}
+
+}  // namespace engine

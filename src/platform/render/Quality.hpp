@@ -1,0 +1,31 @@
+#pragma once
+
+namespace engine {
+
+// What one graphics quality level turns on. The renderer reads the current level every frame, so a
+// change takes effect on the next frame.
+struct QualityLevel {
+    int level = 3;
+    int shadowMapSize = 0;        // 0: no shadows
+    float shadowDistance = 0.0f;  // metres from the main camera that cast and receive shadows
+    int msaaSamples = 1;
+    float drawDistance = 0.0f;  // metres; 0 leaves each camera's far clip as it is
+    float resolutionScale = 1.0f;
+};
+
+class Quality {
+  public:
+    static constexpr int kLowest = 1;
+    static constexpr int kHighest = 3;
+
+    static int level() { return level_; }
+    // Levels outside 1..3 are clamped (and logged).
+    static void setLevel(int level);
+    static QualityLevel current() { return of(level_); }
+    static QualityLevel of(int level);
+
+  private:
+    static inline int level_ = kHighest;
+};
+
+}  // namespace engine

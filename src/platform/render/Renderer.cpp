@@ -1,0 +1,163 @@
+#include "platform/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/render/Drawable.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/RenderWorld.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace engine {
+namespace {
+
+Renderer* currentRenderer = nullptr;
+
+Vec3 rgb(Color c, float scale = 1.0f) {
+    return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+// Groups draws by mesh, keeping the order in which meshes first appear.
+class Batcher {
+  public:
+    void add(const MeshPtr& mesh, bool decal, const Mat4& model, Color color) {
+        auto [it, inserted] = index_.try_emplace({mesh.get(), decal}, batches_.size());
+        if (inserted) batches_.push_back({mesh, decal, {}});
+        batches_[it->second].instances.push_back({model, color});
+    }
+    std::vector<DrawBatch> take() { return std::move(batches_); }
+
+  private:
+    std::map<std::pair<const Mesh*, bool>, std::size_t> index_;
+    std::vector<DrawBatch> batches_;
+};
+
+int toPixels(float fraction, int size) {
+    return std::clamp(static_cast<int>(std::lround(fraction * static_cast<float>(size))), 0, size);
+}
+
+PixelRect pixelRect(const ViewportRect& v, int width, int height) {
+    int x = toPixels(v.x, width), y = toPixels(v.y, height);
+    int right = toPixels(v.x + v.width, width), top = toPixels(v.y + v.height, height);
+    return {x, y, std::max(right - x, 1), std::max(top - y, 1)};
+}
+
+void countBatches(const std::vector<DrawBatch>& batches, FrameStats& stats) {
+    for (const DrawBatch& batch : batches) {
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long long>(batch.mesh->triangleCount()) * batch.instances.size();
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    currentRenderer = this;
+}
+
+Renderer::~Renderer() {
+    if (currentRenderer == this) currentRenderer = nullptr;
+}
+
+Renderer* Renderer::current() {
+    return currentRenderer;
+}
+
+void Renderer::render() {
+    std::vector<Ref<Drawable>> drawables(renderWorld().drawables.begin(), renderWorld().drawables.end());
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < drawables.size(); ++i) {
+        Drawable* d = drawables[i].get();
+        if (!d->visible) continue;
+        const MeshPtr& mesh = d->drawMesh();
+        if (!mesh || mesh->triangleCount() == 0) continue;
+        Mat4 model = d->worldMatrix();
+        candidates.push_back(
+            {d, i, d->gameObject().layer(), model, mesh->bounds().transformed(model), false});
+    }
+    FramePlan frame = planFrame(candidates);
+    count(frame);
+    draw(frame);
+
+    // Notifications go last, as their handlers may change the scene.
+    std::vector<bool> seen(drawables.size(), false);
+    for (const Candidate& c : candidates) {
+        seen[c.index] = c.seen;
+        stats_.visibleDrawables += c.seen ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < drawables.size(); ++i)
+        if (Drawable* d = drawables[i].get()) d->setSeen(seen[i]);
+}
+
+FramePlan Renderer::planFrame(std::vector<Candidate>& candidates) {
+    FramePlan frame;
+    frame.quality = Quality::current();
+    frame.width = std::max(1, static_cast<int>(std::lround(width() * frame.quality.resolutionScale)));
+    frame.height = std::max(1, static_cast<int>(std::lround(height() * frame.quality.resolutionScale)));
+    Light* light = Light::main();
+    if (light)
+        frame.light = {light->direction().normalized(), rgb(light->color, light->intensity),
+                       rgb(light->ambient), light->shadowStrength};
+    else
+        frame.light = {Vec3::down(), Vec3::zero(), Vec3::one(), 0.0f};  // unlit: plain material colours
+    for (Camera* camera : Camera::allCameras())
+        frame.views.push_back(planView(*camera, frame, candidates));
+    if (light && frame.quality.shadowMapSize > 0) planShadows(frame, candidates);
+    return frame;
+}
+
+ViewPlan Renderer::planView(const Camera& camera, const FramePlan& frame,
+                            std::vector<Candidate>& candidates) {
+    ViewPlan view;
+    view.rect = pixelRect(camera.viewport, frame.width, frame.height);
+    view.clearMode = camera.clearMode;
+    view.clearColor = camera.clearColor;
+    float aspect = static_cast<float>(view.rect.width) / static_cast<float>(view.rect.height);
+    view.viewProjection = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
+    Frustum frustum(view.viewProjection);
+    Batcher batcher;
+    for (Candidate& c : candidates) {
+        if (!camera.sees(c.layer) || !frustum.intersects(c.bounds)) continue;
+        c.seen = true;
+        batcher.add(c.drawable->drawMesh(), c.drawable->decal(), c.model, c.drawable->color);
+    }
+    view.batches = batcher.take();
+    return view;
+}
+
+void Renderer::planShadows(FramePlan& frame, const std::vector<Candidate>& candidates) {
+    Camera* main = Camera::main();
+    if (!main) return;
+    const QualityLevel& q = frame.quality;
+    float radius = q.shadowDistance * 0.5f;
+    Vec3 direction = frame.light.direction;
+    Quat rotation =
+        Quat::lookRotation(direction, std::abs(direction.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    // Whole shadow texels in light space, so shadow edges stay put while the camera moves.
+    Vec3 focus = rotation.inverse() * (main->transform().position() + main->transform().forward() * radius);
+    float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
+    focus =
+        rotation * Vec3{std::round(focus.x / texel) * texel, std::round(focus.y / texel) * texel, focus.z};
+    Vec3 eye = focus - direction * (radius * 3.0f);
+    frame.shadow.mapSize = q.shadowMapSize;
+    frame.shadow.viewProjection =
+        Mat4::orthographic(radius, radius, 0.1f, radius * 6.0f) * Mat4::glView(eye, rotation);
+    Frustum frustum(frame.shadow.viewProjection);
+    Batcher batcher;
+    for (const Candidate& c : candidates)
+        if (c.drawable->castsShadows() && frustum.intersects(c.bounds))
+            batcher.add(c.drawable->drawMesh(), false, c.model, c.drawable->color);
+    frame.shadow.casters = batcher.take();
+}
+
+void Renderer::count(const FramePlan& frame) {
+    stats_ = {};
+    for (const ViewPlan& view : frame.views)
+        countBatches(view.batches, stats_);
+    countBatches(frame.shadow.casters, stats_);
+    stats_.views = static_cast<int>(frame.views.size());
+}
+
+}  // namespace engine

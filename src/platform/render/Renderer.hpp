@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/render/FramePlan.hpp"
+#include "platform/render/RgbImage.hpp"
+
+namespace engine {
+
+class Drawable;
+class Light;
+
+// A rendering backend. Both backends share the frame's bookkeeping (culling by layer and view, batching
+// of repeated meshes, visibility notifications, counters); only drawing differs. The newest renderer
+// made is the current one.
+class Renderer {
+  public:
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* current();
+
+    // Draws every enabled camera's view; the engine's render hook.
+    void render();
+    const FrameStats& stats() const { return stats_; }
+
+    // Screen size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The last frame drawn, top row first.
+    virtual RgbImage captureScreen() = 0;
+    virtual std::string_view name() const = 0;
+
+  protected:
+    virtual void draw(const FramePlan& plan) = 0;
+
+  private:
+    struct Candidate {
+        Drawable* drawable;
+        std::size_t index;  // in the frame's list of drawables
+        int layer;
+        Mat4 model;
+        Bounds bounds;
+        bool seen;
+    };
+
+    FramePlan planFrame(std::vector<Candidate>& candidates);
+    ViewPlan planView(const Camera& camera, const FramePlan& frame, std::vector<Candidate>& candidates);
+    void planShadows(FramePlan& frame, const std::vector<Candidate>& candidates);
+    void count(const FramePlan& frame);
+
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace engine {
+
+class Graphic;
+struct UiComponents;
+
+// A visible graphic as the renderer draws it: screen corners (bottom-left, top-left, top-right,
+// bottom-right) and the alpha of the canvas groups above it (the graphic's own colour comes on top).
+struct DrawItem {
+    Graphic* graphic;
+    std::array<Vec2, 4> corners;
+    float groupAlpha;
+};
+
+// A graphic that takes pointer input: its screen bounds (exact for unrotated ones) and, for the rest,
+// the map from the screen to its own units for the exact test.
+struct HitTarget {
+    Graphic* graphic;
+    Rect localRect;
+    Affine2 fromScreen;
+    bool exact;  // the bounds are the shape: no rotation
+};
+
+// The root of a UI tree, laid out on the screen. Scales with the screen size against a reference
+// resolution, matching width (0) or height (1) or a blend of both on a log scale. Nested canvases are
+// roots of their own.
+//
+// Draw order: canvases by sort order, lowest first (equal orders: the one enabled later on top); within a
+// canvas the hierarchy depth first, a parent before its children and later siblings over earlier ones.
+// Pointer input goes the opposite way: the topmost graphic wins.
+class Canvas : public Component {
+  public:
+    static constexpr Vec2 kDefaultScreenSize{1280.0f, 720.0f};
+
+    // A new object with a Canvas, a RectTransform and a GraphicRaycaster.
+    static Canvas& create(std::string name, int sortOrder = 0);
+
+    // The screen the UI is laid out on, in pixels (the window sets it; one for the whole process).
+    static Vec2 screenSize() { return screenSize_; }
+    static void setScreenSize(Vec2 pixels);
+
+    Vec2 referenceResolution() const { return referenceResolution_; }
+    void setReferenceResolution(Vec2 resolution);
+    float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+    void setMatchWidthOrHeight(float match);
+    int sortOrder() const { return sortOrder_; }
+    void setSortOrder(int order);
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The whole screen in canvas units, pivot at its centre.
+    RectLayout rootLayout() const;
+
+    // Enabled canvases in draw order (lowest sort order first).
+    static std::vector<Canvas*> canvasesInDrawOrder();
+    // Visible graphics of this canvas in draw order: active and enabled, under no canvas group with
+    // alpha 0. Valid until the UI changes.
+    const std::vector<DrawItem>& graphicsInDrawOrder() const;
+    // Graphics that take pointer input, in draw order: raycast targets under no group that lets
+    // pointers through. Valid until the UI changes.
+    const std::vector<HitTarget>& hitTargets() const;
+    const std::vector<Rect>& hitBounds() const;
+
+    Canvas() = default;
+    Canvas(const Canvas& other);
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    struct Snapshot {
+        std::uint64_t version = 0;
+        std::uint64_t frame = 0;
+        std::vector<DrawItem> draws;
+        std::vector<HitTarget> hits;
+        std::vector<Rect> hitBounds;  // beside the targets, so the hit scan reads one tight array
+    };
+    struct GroupState {
+        float alpha;
+        bool blocksRaycasts;
+    };
+
+    const Snapshot& snapshot() const;
+    // Parts stay valid through the walk: they only change when an object's components do.
+    void collect(const GameObject& object, const UiComponents& parts, const RectLayout& layout,
+                 GroupState group) const;
+
+    Vec2 referenceResolution_{1920.0f, 1080.0f};
+    float matchWidthOrHeight_ = 0.0f;
+    int sortOrder_ = 0;
+    mutable Snapshot snapshot_;
+
+    inline static Vec2 screenSize_ = kDefaultScreenSize;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "platform/ui/Rect.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Mathf.hpp"
+
+namespace engine {
+
+Rect boundsOf(const std::array<Vec2, 4>& points) {
+    Vec2 lo = points[0];
+    Vec2 hi = points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::fromMinMax(lo, hi);
+}
+
+Affine2 Affine2::rotation(float degrees) {
+    if (degrees == 0.0f) return {};
+    const float radians = degrees * kDeg2Rad;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    return {cosine, sine, -sine, cosine, 0, 0};
+}
+
+std::optional<Affine2> Affine2::inverse() const {
+    const float det = determinant();
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    const float ia = d / det;
+    const float ib = -b / det;
+    const float ic = -c / det;
+    const float id = a / det;
+    return Affine2{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "scenes/StartupScene.hpp"
+
+#include "menus/SoundClips.hpp"
+#include "menus/SoundManager.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "scenes/LoadingScreen.hpp"
+
+namespace scenes {
+namespace {
+
+void buildSoundManager() {
+    engine::AudioClipLibrary& clips = engine::audioClips();
+    if (!clips.contains(game::SoundClips::REWARD)) game::SoundClips::createAll(clips);
+    engine::GameObject& object = engine::GameObject::create("SoundManager");
+    object.setActive(false);
+    object.addComponent<engine::AudioSource>();
+    auto& manager = object.addComponent<game::SoundManager>();
+    manager.MusicList = game::SoundClips::musicList(clips);
+    manager.Reward = clips.get(game::SoundClips::REWARD);
+    manager.Complete = clips.get(game::SoundClips::COMPLETE);
+    manager.Failed = clips.get(game::SoundClips::FAILED);
+    manager.Checkpoint = clips.get(game::SoundClips::CHECKPOINT);
+    object.setActive(true);
+}
+
+void buildEventSystem() {
+    engine::GameObject& object = engine::GameObject::create("EventSystem");
+    object.addComponent<engine::EventSystem>();
+    engine::GameObject::dontDestroyOnLoad(object);
+}
+
+}  // namespace
+
+engine::SceneBuild buildStartupScene(engine::Scene&, std::string firstScene) {
+    buildEventSystem();
+    buildSoundManager();
+    co_yield 0.5f;
+    buildLoadingManager(std::move(firstScene));
+}
+
+}  // namespace scenes

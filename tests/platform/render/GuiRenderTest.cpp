@@ -1,0 +1,286 @@
+// Draws through the GL renderer into a real window; run under xvfb-run. Without a display every test
+// here skips.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "platform/render/Camera.hpp"
+#include "platform/render/GlRenderer.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/MeshShapes.hpp"
+#include "platform/render/Quality.hpp"
+#include "platform/window/Display.hpp"
+#include "platform/window/Window.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr Color kSky{0.2f, 0.3f, 0.9f, 1.0f};
+constexpr Color kPaint{0.9f, 0.6f, 0.2f, 1.0f};
+
+void expectColor(Color actual, Color expected, const std::string& where) {
+    constexpr float kTolerance = 3.0f / 255.0f;
+    EXPECT_NEAR(actual.r, expected.r, kTolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
+}
+
+class GuiRender : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        std::string error;
+        WindowSettings settings;
+        settings.width = 160;
+        settings.height = 120;
+        settings.vsync = false;
+        window = Window::open(settings, error);
+        if (!window) GTEST_SKIP() << "no display (" << error << "); run under xvfb-run to draw";
+        renderer = std::make_unique<GlRenderer>(*window);
+        ASSERT_TRUE(renderer->ready());
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        Quality::setLevel(Quality::kHighest);
+    }
+
+    Camera& camera(Vec3 position) {
+        GameObject& object = GameObject::create("Camera");
+        object.transform().setPosition(position);
+        Camera& cam = object.addComponent<Camera>();
+        cam.clearColor = kSky;
+        return cam;
+    }
+
+    // A sun shining straight along +z: faces towards -z get all of it.
+    Light& sun() {
+        Light& light = GameObject::create("Sun").addComponent<Light>();
+        light.intensity = 0.6f;
+        light.ambient = {0.25f, 0.25f, 0.25f, 1.0f};
+        return light;
+    }
+
+    MeshRenderer& box(Vec3 position, Vec3 size = Vec3::one()) {
+        GameObject& object = GameObject::create("Box");
+        object.transform().setPosition(position);
+        return object.addComponent<MeshRenderer>(meshes::box(size), kPaint);
+    }
+
+    RgbImage frame() {
+        frames(1);
+        renderer->render();
+        EXPECT_EQ(renderer->takeErrors(), 0);
+        return renderer->captureScreen();
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(GuiRender, TheClearColourFillsTheCornersAndTheBoxIsShadedInTheCentre) {
+    camera({0, 0, -5});
+    sun();
+    box({0, 0, 0});
+    // Lit face on: paint x (ambient + intensity); the same at every quality level.
+    Color lit{kPaint.r * 0.85f, kPaint.g * 0.85f, kPaint.b * 0.85f, 1.0f};
+    for (int level : {1, 2, 3}) {
+        Quality::setLevel(level);
+        RgbImage shot = frame();
+        ASSERT_EQ(shot.width, 160);
+        ASSERT_EQ(shot.height, 120);
+        std::string at = "quality " + std::to_string(level);
+        for (auto [x, y] : {std::pair{1, 1}, {158, 1}, {1, 118}, {158, 118}})
+            expectColor(shot.pixel(x, y), kSky, at + " corner");
+        expectColor(shot.pixel(80, 60), lit, at + " centre");
+    }
+}
+
+TEST_F(GuiRender, AFaceTurnedFromTheSunGetsAmbientLightOnly) {
+    GameObject& cam = camera({0, 0, 5}).gameObject();
+    cam.transform().lookAt({0, 0, 0});  // looking at the box's back, away from the sun
+    sun();
+    box({0, 0, 0});
+    Quality::setLevel(1);
+    expectColor(frame().pixel(80, 60), {kPaint.r * 0.25f, kPaint.g * 0.25f, kPaint.b * 0.25f, 1},
+                "back face");
+}
+
+TEST_F(GuiRender, LeftIsLeftAndUpIsUp) {
+    camera({0, 0, -5});
+    box({-1.5f, 0, 0}, {0.5f, 0.5f, 0.5f});  // +x is right on screen, so this is on the left
+    box({0, 1.2f, 0}, {0.5f, 0.5f, 0.5f});
+    Quality::setLevel(1);
+    RgbImage shot = frame();
+    auto isPaint = [&](int x, int y) { return std::abs(shot.pixel(x, y).r - kPaint.r) < 0.02f; };
+    // 1.5 m across at 4.75 m, 60 degrees over 120 px: about 33 px; 1.2 m up: about 26 px.
+    EXPECT_TRUE(isPaint(80 - 33, 60));
+    EXPECT_FALSE(isPaint(80 + 33, 60));
+    EXPECT_TRUE(isPaint(80, 60 - 26));  // rows count from the top
+    EXPECT_FALSE(isPaint(80, 60 + 26));
+}
+
+TEST_F(GuiRender, TheCullingMaskHidesALayerFromOneCameraButNotTheOther) {
+    Camera& left = camera({0, 0, -5});
+    left.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    left.cullingMask = ~(1u << 9);
+    Camera& right = camera({0, 0, -5});
+    right.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    right.clearMode = ClearMode::Color;
+    sun();
+    box({0, 0, 0}).gameObject().setLayer(9);
+    Quality::setLevel(1);
+    RgbImage shot = frame();
+    expectColor(shot.pixel(40, 60), kSky, "the camera that does not see layer 9");
+    EXPECT_GT(shot.pixel(120, 60).r, 0.5f) << "the camera that does";
+}
+
+TEST_F(GuiRender, ADepthOnlyCameraDrawsOverTheOneBefore) {
+    camera({0, 0, -5}).cullingMask = ~(1u << 3);
+    Camera& overlay = camera({0, 0, -5});
+    overlay.depth = 1.0f;
+    overlay.clearMode = ClearMode::DepthOnly;
+    overlay.cullingMask = 1u << 3;
+    box({0, 0, 0}).gameObject().setLayer(3);
+    Quality::setLevel(1);
+    RgbImage shot = frame();
+    expectColor(shot.pixel(1, 1), kSky, "the first camera's clear colour stays");
+    expectColor(shot.pixel(80, 60), kPaint, "unlit scene: plain paint");
+}
+
+TEST_F(GuiRender, QualityLevelsSwitchBackAndForthWithoutGlErrors) {
+    camera({0, 3, -8}).transform().lookAt({0, 0, 0});
+    sun().transform().setEulerAngles({50, 30, 0});
+    box({0, -0.5f, 0}, {20, 0.2f, 20});
+    box({0, 0.5f, 0});
+    for (int level : {1, 2, 3, 1, 3, 2}) {
+        Quality::setLevel(level);
+        RgbImage shot = frame();
+        EXPECT_EQ(shot.width, 160) << "level " << level;
+        EXPECT_GT(renderer->stats().drawCalls, 0);
+    }
+}
+
+TEST_F(GuiRender, ABoxCastsAShadowAtQualityThreeButNotAtOne) {
+    GameObject& cam = camera({0, 10, 0}).gameObject();
+    cam.transform().lookAt({0, 0, 0}, Vec3::forward());
+    Light& light = sun();
+    light.transform().setEulerAngles({60, 0, 0});  // from behind (-z) and above
+    light.shadowStrength = 1.0f;
+    box({0, -0.1f, 0}, {20, 0.2f, 20}).castShadows = false;
+    box({0, 1.5f, -1.0f});
+    // The ground just past the box (+z, up on screen) lies in its shadow: z = 0.4 m is 4 px up.
+    Quality::setLevel(1);
+    float open = frame().pixel(80, 56).r;
+    Quality::setLevel(3);
+    float shaded = frame().pixel(80, 56).r;
+    EXPECT_LT(shaded, open * 0.7f);
+}
+
+TEST_F(GuiRender, FiveHundredIdenticalBoxesTakeAFewDrawCalls) {
+    camera({0, 30, -25}).transform().lookAt({0, 0, 0});
+    sun().transform().setEulerAngles({50, 30, 0});
+    MeshPtr shared = meshes::box({0.6f, 0.6f, 0.6f});
+    for (int i = 0; i < 500; ++i) {
+        GameObject& object = GameObject::create("Crate");
+        object.transform().setPosition(
+            {static_cast<float>(i % 25) - 12.0f, 0, static_cast<float>(i / 25) - 10.0f});
+        object.addComponent<MeshRenderer>(shared, kPaint);
+    }
+    GameObject::create("Skid").addComponent<LineRenderer>().setPositions({{-12, 0.4f, -12}, {12, 0.4f, -12}});
+    for (int level : {1, 2, 3}) {
+        Quality::setLevel(level);
+        RgbImage shot = frame();
+        EXPECT_LE(renderer->stats().drawCalls, 5) << "level " << level;
+        EXPECT_GE(renderer->stats().triangles, 500 * 12);
+        // One crate covers a few pixels; many do only when each instance got its own matrix.
+        int painted = 0;
+        for (std::size_t i = 0; i < shot.pixels.size(); i += 3)
+            painted += shot.pixels[i] > 150 ? 1 : 0;
+        EXPECT_GT(painted, 200) << "level " << level;
+    }
+}
+
+TEST_F(GuiRender, TheWindowsEventsReachTheEngineAndTheListeners) {
+    renderer.reset();  // the display opens its own window
+    window.reset();
+    std::string error;
+    DisplaySettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    auto display = Display::open(settings, error);
+    ASSERT_TRUE(display) << error;
+    display->attach(engine);
+    frames(2);  // the window's own first events (shown, focus gained) come in first
+    int heard = 0;
+    display->events().addListener([&](const SDL_Event& e) { heard += e.type == SDL_KEYDOWN ? 1 : 0; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frames(1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(engine.hasFocus());
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+    std::string command = std::string(REDLINE_BINARY) + " " + arguments + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST_F(GuiRender, TheProgramWritesAScreenshotOfTheDemoAndEnds) {
+    renderer.reset();
+    window.reset();
+    testing_support::TempDir dir;
+    std::filesystem::path shot = dir.path() / "shot.png";
+    ProgramRun run = runProgram("--width 320 --height 180 --quality 2 --screenshot " + shot.string() +
+                                " --at-frame 90 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << run.output;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    // Sky at the top, ground at the bottom: a scene, not a blank.
+    const stbi_uc* top = pixels;
+    const stbi_uc* bottom = pixels + (static_cast<std::size_t>(h - 1) * w + w / 2) * 3;
+    EXPECT_GT(top[2], top[1]);
+    EXPECT_GT(bottom[1], bottom[2]);
+    stbi_image_free(pixels);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "platform/render/NullRenderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/MeshShapes.hpp"
+#include "platform/render/Quality.hpp"
+#include "platform/render/Screen.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using namespace engine;
+
+// Notes the visibility calls its object hears.
+class VisibilityLog : public Component {
+  public:
+    explicit VisibilityLog(std::vector<std::string>& journal) : journal_(&journal) {}
+    void onBecameVisible() override { journal_->push_back(name() + " visible"); }
+    void onBecameInvisible() override { journal_->push_back(name() + " invisible"); }
+
+  private:
+    std::vector<std::string>* journal_;
+};
+
+class NullRendererTest : public testing_support::EngineFixture {
+  protected:
+    ~NullRendererTest() override { Quality::setLevel(Quality::kHighest); }
+
+    Camera& camera(const char* name, Vec3 position) {
+        GameObject& object = GameObject::create(name);
+        object.transform().setPosition(position);
+        return object.addComponent<Camera>();
+    }
+
+    MeshRenderer& box(const char* name, Vec3 position) {
+        GameObject& object = GameObject::create(name);
+        object.transform().setPosition(position);
+        object.addComponent<VisibilityLog>(journal);
+        return object.addComponent<MeshRenderer>(boxMesh, Color{0.5f, 0.5f, 0.5f, 1.0f});
+    }
+
+    void renderFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            frames(1);
+            renderer.render();
+        }
+    }
+
+    MeshPtr boxMesh = meshes::box({1.0f, 1.0f, 1.0f});
+    NullRenderer renderer{320, 200};
+};
+
+TEST_F(NullRendererTest, ObjectsHearWhenTheyEnterAndLeaveTheView) {
+    camera("Camera", {0, 0, -10});
+    MeshRenderer& target = box("Box", {0, 0, 0});
+    renderFrames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Box visible"}));
+    EXPECT_TRUE(target.isVisible());
+
+    target.transform().setPosition({0, 0, -20});  // behind the camera
+    renderFrames(2);
+    target.transform().setPosition({50, 0, 0});  // off to the side
+    renderFrames(1);
+    target.transform().setPosition({0, 0, 5});
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Box visible", "Box invisible", "Box visible"}));
+}
+
+TEST_F(NullRendererTest, ABoxPartlyInViewCountsAsSeen) {
+    camera("Camera", {0, 0, -10});
+    // 60 degrees tall at 10 m: the view's edge is about 5.8 m up; a 1 m box centred 6.2 m up pokes in.
+    box("Edge", {0, 6.2f, 0});
+    box("Out", {0, 7.5f, 0});
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Edge visible"}));
+}
+
+TEST_F(NullRendererTest, TheCullingMaskHidesALayerFromOneCameraOnly) {
+    Camera& main = camera("Main", {0, 0, -10});
+    main.cullingMask = ~(1u << 8);
+    MeshRenderer& marker = box("Marker", {0, 0, 0});
+    marker.gameObject().setLayer(8);
+    renderFrames(1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+
+    Camera& minimap = camera("Minimap", {0, 30, 0});
+    minimap.transform().lookAt({0, 0, 0}, Vec3::forward());
+    minimap.cullingMask = 1u << 8;
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Marker visible"}));
+    EXPECT_EQ(renderer.stats().views, 2);
+}
+
+TEST_F(NullRendererTest, HiddenDisabledAndEmptyRenderersAreNotSeen) {
+    camera("Camera", {0, 0, -10});
+    MeshRenderer& hidden = box("Hidden", {0, 0, 0});
+    MeshRenderer& disabled = box("Disabled", {1, 0, 0});
+    MeshRenderer& empty = box("Empty", {-1, 0, 0});
+    renderFrames(1);
+    journal.clear();
+    hidden.visible = false;
+    disabled.setEnabled(false);
+    empty.mesh = std::make_shared<Mesh>();
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Hidden invisible", "Empty invisible"}));
+    EXPECT_EQ(renderer.stats().visibleDrawables, 0);
+}
+
+TEST_F(NullRendererTest, RepeatedMeshesShareOneDrawPerViewAndShadowPass) {
+    camera("Camera", {0, 20, -40}).transform().lookAt({0, 0, 0});
+    GameObject::create("Sun").addComponent<Light>().transform().setEulerAngles({50, 30, 0});
+    for (int i = 0; i < 500; ++i)
+        box("Box", {static_cast<float>(i % 25) - 12.0f, 0, static_cast<float>(i / 25) - 10.0f});
+    for (int level : {1, 3}) {
+        Quality::setLevel(level);
+        renderFrames(1);
+        int passes = level == 1 ? 1 : 2;  // level 3 adds the shadow pass
+        EXPECT_EQ(renderer.stats().drawCalls, passes) << "level " << level;
+        EXPECT_EQ(renderer.stats().triangles, 500LL * 12 * passes) << "level " << level;
+    }
+}
+
+TEST_F(NullRendererTest, DrawDistanceShortensTheViewAtLowQuality) {
+    camera("Camera", {0, 0, 0});
+    box("Far", {0, 0, 400});
+    Quality::setLevel(3);
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Far visible"}));
+    Quality::setLevel(1);
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Far visible", "Far invisible"}));
+}
+
+TEST_F(NullRendererTest, ALineIsDrawnWhereItsPointsAre) {
+    camera("Camera", {0, 5, -10}).transform().lookAt({0, 0, 0});
+    GameObject& skid = GameObject::create("Skid");
+    skid.addComponent<VisibilityLog>(journal);
+    LineRenderer& line = skid.addComponent<LineRenderer>();
+    renderFrames(1);
+    EXPECT_TRUE(journal.empty()) << "no points, nothing to see";
+    line.addPosition({0, 0, 0});
+    line.addPosition({0, 0, 2});
+    line.addPosition({1, 0, 4});
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Skid visible"}));
+    EXPECT_EQ(renderer.stats().triangles, 4);
+    line.setPositions({{500, 0, 0}, {501, 0, 0}});
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Skid visible", "Skid invisible"}));
+}
+
+TEST_F(NullRendererTest, ScreenReportsTheRenderersSizeAndCapturesTheClearColour) {
+    Camera& cam = camera("Camera", {0, 0, 0});
+    cam.clearColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    renderFrames(1);
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::height(), 200);
+    RgbImage shot = Screen::capture();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.pixel(10, 10), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+}
+
+TEST(Quality, LevelsOutOfRangeAreClampedAndLogged) {
+    log::Capture capture;
+    Quality::setLevel(7);
+    EXPECT_EQ(Quality::level(), 3);
+    Quality::setLevel(0);
+    EXPECT_EQ(Quality::level(), 1);
+    EXPECT_EQ(Quality::current().shadowMapSize, 0);
+    Quality::setLevel(Quality::kHighest);
+    EXPECT_GT(Quality::current().shadowMapSize, Quality::of(2).shadowMapSize);
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+}  // namespace
