@@ -13,6 +13,7 @@
 #include "platform/render/Quality.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/services/DemoAdverts.hpp"
 #include "platform/services/Locale.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
@@ -50,6 +51,8 @@ void installServices(const Options& options, const fs::path& executable) {
     engine::installResources(
         std::make_unique<engine::Resources>(engine::Resources::discover(options.resourcesDir, executable)));
     engine::installLocale(std::make_unique<engine::EnvLocale>());
+    bool demoAdverts = options.ads.empty() ? !options.headless : options.ads == "demo";
+    if (demoAdverts) engine::installAdverts(std::make_unique<engine::DemoAdverts>());
 }
 
 bool screenshotDue(const Options& options, long frame) {

@@ -63,6 +63,12 @@ const std::map<std::string, ValueSetter>& valueFlags() {
              o.script = v;
              return "";
          }},
+        {"--ads",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v != "none" && v != "demo") return "none or demo";
+             o.ads = v;
+             return "";
+         }},
         {"--scene",
          [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "a scene name";
@@ -143,6 +149,8 @@ std::string usageText() {
            "  --resources DIR    folder of the game's resources\n"
            "  --scene NAME       scene to open after start-up\n"
            "  --script FILE      play a file of timed input actions (keys, pointer, clicks on UI objects)\n"
+           "  --ads none|demo    advert stand-ins: demo shows overlays (default in a window), none never has "
+           "one\n"
            "  --width N          window width in pixels (default 1280)\n"
            "  --height N         window height in pixels (default 720)\n"
            "  --fullscreen       full screen at the desktop's size\n"

@@ -17,6 +17,7 @@ struct Options {
     std::filesystem::path resourcesDir;
     std::string scene;
     std::filesystem::path script;  // timed input actions to play
+    std::string ads;               // "none" or "demo"; empty: demo in a window, none headless
     int width = 1280;              // window size, or screen size of a headless run
     int height = 720;
     bool fullscreen = false;

@@ -53,6 +53,7 @@ TEST(CommandLine, NamesTheFlagOrValueAtFault) {
                            {{"--dt", "nan"}, "'nan' for --dt"},
                            {{"--dt", "2"}, "'2' for --dt"},
                            {{"--scene", ""}, "for --scene"},
+                           {{"--ads", "lots"}, "'lots' for --ads"},
                            {{"--width", "100"}, "'100' for --width"},
                            {{"--height", "tall"}, "'tall' for --height"},
                            {{"--quality", "4"}, "'4' for --quality"},

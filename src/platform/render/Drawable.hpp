@@ -11,8 +11,8 @@ namespace engine {
 // onBecameVisible / onBecameInvisible when its bounds enter or leave every camera's view.
 class Drawable : public Component {
   public:
-    Color color = Color::white();
-    bool visible = true;  // hidden drawables are neither drawn nor seen
+    Color color = Color::white();  // alpha below 1 blends with what lies behind
+    bool visible = true;           // hidden drawables are neither drawn nor seen
 
     // Seen by at least one camera in the last rendered frame.
     bool isVisible() const { return seen_; }

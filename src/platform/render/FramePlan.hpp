@@ -19,6 +19,7 @@ struct DrawInstance {
 struct DrawBatch {
     MeshPtr mesh;
     bool decal = false;
+    bool blended = false;  // colours with alpha below 1, drawn after the solid ones without depth writes
     std::vector<DrawInstance> instances;
 };
 

@@ -380,9 +380,18 @@ struct GlRenderer::State {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
         }
+        if (batch.blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
         if (batch.decal) glDisable(GL_POLYGON_OFFSET_FILL);
+        if (batch.blended) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
         return first + batch.instances.size();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/Drawable.hpp"
@@ -19,18 +20,22 @@ Vec3 rgb(Color c, float scale = 1.0f) {
     return {c.r * scale, c.g * scale, c.b * scale};
 }
 
-// Groups draws by mesh, keeping the order in which meshes first appear.
+// Groups draws by mesh, keeping the order in which meshes first appear; see-through ones go last.
 class Batcher {
   public:
-    void add(const MeshPtr& mesh, bool decal, const Mat4& model, Color color) {
-        auto [it, inserted] = index_.try_emplace({mesh.get(), decal}, batches_.size());
-        if (inserted) batches_.push_back({mesh, decal, {}});
+    void add(const MeshPtr& mesh, bool decal, bool blended, const Mat4& model, Color color) {
+        auto [it, inserted] = index_.try_emplace({mesh.get(), decal, blended}, batches_.size());
+        if (inserted) batches_.push_back({mesh, decal, blended, {}});
         batches_[it->second].instances.push_back({model, color});
     }
-    std::vector<DrawBatch> take() { return std::move(batches_); }
+    std::vector<DrawBatch> take() {
+        std::stable_partition(batches_.begin(), batches_.end(),
+                              [](const DrawBatch& b) { return !b.blended; });
+        return std::move(batches_);
+    }
 
   private:
-    std::map<std::pair<const Mesh*, bool>, std::size_t> index_;
+    std::map<std::tuple<const Mesh*, bool, bool>, std::size_t> index_;
     std::vector<DrawBatch> batches_;
 };
 
@@ -121,7 +126,8 @@ ViewPlan Renderer::planView(const Camera& camera, const FramePlan& frame,
     for (Candidate& c : candidates) {
         if (!camera.sees(c.layer) || !frustum.intersects(c.bounds)) continue;
         c.seen = true;
-        batcher.add(c.drawable->drawMesh(), c.drawable->decal(), c.model, c.drawable->color);
+        Color color = c.drawable->color;
+        batcher.add(c.drawable->drawMesh(), c.drawable->decal(), color.a < 1.0f, c.model, color);
     }
     view.batches = batcher.take();
     return view;
@@ -148,7 +154,7 @@ void Renderer::planShadows(FramePlan& frame, const std::vector<Candidate>& candi
     Batcher batcher;
     for (const Candidate& c : candidates)
         if (c.drawable->castsShadows() && frustum.intersects(c.bounds))
-            batcher.add(c.drawable->drawMesh(), false, c.model, c.drawable->color);
+            batcher.add(c.drawable->drawMesh(), false, false, c.model, c.drawable->color);
     frame.shadow.casters = batcher.take();
 }
 

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-// Enabled canvases in the order they were enabled.
+// Enabled canvases, in no particular order.
 std::vector<Canvas*>& enabledCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
@@ -93,8 +93,8 @@ RectLayout Canvas::rootLayout() const {
 
 std::vector<Canvas*> Canvas::canvasesInDrawOrder() {
     std::vector<Canvas*> canvases = enabledCanvases();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    std::sort(canvases.begin(), canvases.end(),
+              [](const Canvas* a, const Canvas* b) { return b->drawsOver(*a); });
     return canvases;
 }
 
@@ -152,6 +152,7 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
 }
 
 void Canvas::onEnable() {
+    enabledAt_ = ++enables_;
     auto& canvases = enabledCanvases();
     canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
     canvases.push_back(this);

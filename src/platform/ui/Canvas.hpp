@@ -62,6 +62,10 @@ class Canvas : public Component {
 
     // Enabled canvases in draw order (lowest sort order first).
     static std::vector<Canvas*> canvasesInDrawOrder();
+    // Whether this canvas draws over the other one.
+    bool drawsOver(const Canvas& other) const {
+        return sortOrder_ != other.sortOrder_ ? sortOrder_ > other.sortOrder_ : enabledAt_ > other.enabledAt_;
+    }
     // Visible graphics of this canvas in draw order: active and enabled, under no canvas group with
     // alpha 0. Valid until the UI changes.
     const std::vector<DrawItem>& graphicsInDrawOrder() const;
@@ -97,9 +101,11 @@ class Canvas : public Component {
     Vec2 referenceResolution_{1920.0f, 1080.0f};
     float matchWidthOrHeight_ = 0.0f;
     int sortOrder_ = 0;
+    std::uint64_t enabledAt_ = 0;  // breaks sort-order ties: the canvas enabled later is on top
     mutable Snapshot snapshot_;
 
     inline static Vec2 screenSize_ = kDefaultScreenSize;
+    inline static std::uint64_t enables_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/ui/GraphicRaycaster.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -9,7 +8,7 @@
 namespace engine {
 namespace {
 
-// Kept in the order of enabling, latest first; sorted by sort order on each use (there are a handful).
+// Sorted topmost first on each use (there are a handful, nearly always in order already).
 std::vector<GraphicRaycaster*>& enabledRaycasters() {
     static std::vector<GraphicRaycaster*> raycasters;
     return raycasters;
@@ -22,9 +21,11 @@ Canvas* GraphicRaycaster::canvas() const {
     return canvas_.get();
 }
 
-int GraphicRaycaster::sortOrder() const {
+bool GraphicRaycaster::above(const GraphicRaycaster& other) const {
     const Canvas* own = canvas();
-    return own ? own->sortOrder() : std::numeric_limits<int>::min();
+    const Canvas* theirs = other.canvas();
+    if (!own || !theirs) return own && !theirs;
+    return own->drawsOver(*theirs);
 }
 
 Graphic* GraphicRaycaster::raycast(Vec2 screen) const {
@@ -45,9 +46,8 @@ const std::vector<GraphicRaycaster*>& GraphicRaycaster::topmostFirst() {
     auto& raycasters = enabledRaycasters();
     for (std::size_t i = 1; i < raycasters.size(); ++i) {
         GraphicRaycaster* moving = raycasters[i];
-        const int order = moving->sortOrder();
         std::size_t j = i;
-        for (; j > 0 && raycasters[j - 1]->sortOrder() < order; --j)
+        for (; j > 0 && moving->above(*raycasters[j - 1]); --j)
             raycasters[j] = raycasters[j - 1];
         raycasters[j] = moving;
     }
@@ -57,7 +57,7 @@ const std::vector<GraphicRaycaster*>& GraphicRaycaster::topmostFirst() {
 void GraphicRaycaster::onEnable() {
     auto& raycasters = enabledRaycasters();
     raycasters.erase(std::remove(raycasters.begin(), raycasters.end(), this), raycasters.end());
-    raycasters.insert(raycasters.begin(), this);
+    raycasters.push_back(this);
     RectTransform::markLayoutChanged();
 }
 

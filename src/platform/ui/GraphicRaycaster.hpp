@@ -16,10 +16,9 @@ class GraphicRaycaster : public Component {
   public:
     // The topmost graphic of the canvas under the screen point that takes pointer input, or none.
     Graphic* raycast(Vec2 screen) const;
-    // Its canvas's sort order (none: lowest).
-    int sortOrder() const;
 
-    // Enabled raycasters, topmost canvas first (equal sort orders: the one enabled later first).
+    // Enabled raycasters, topmost canvas first (the order canvases draw in, reversed); those without a
+    // canvas last.
     static const std::vector<GraphicRaycaster*>& topmostFirst();
 
     void onEnable() override;
@@ -28,6 +27,7 @@ class GraphicRaycaster : public Component {
 
   private:
     Canvas* canvas() const;
+    bool above(const GraphicRaycaster& other) const;
 
     mutable Ref<Canvas> canvas_;
 };

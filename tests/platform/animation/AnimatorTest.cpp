@@ -143,6 +143,24 @@ TEST_F(AnimatorRun, BadNamesAreLoggedAndIgnored) {
     EXPECT_EQ(capture.lines().size(), 7u) << "a missing track target is reported once";
 }
 
+TEST_F(AnimatorRun, ALoopingPulseWrapsAround) {
+    auto pulse = std::make_shared<AnimationClip>("Pulse");
+    pulse->addTrack(
+        Vec2Track{"", Vec2Property::Scale, {{{0.0f, {1, 1}}, {0.5f, {1.1f, 1.1f}}, {1.0f, {1, 1}}}}});
+    auto controller = std::make_shared<AnimatorController>("Button");
+    controller->addState("Pulse", pulse, true);
+    GameObject& button = GameObject::create("Rebirth");
+    RectTransform& buttonRect = button.addComponent<RectTransform>();
+    Animator& beat = button.addComponent<Animator>(controller);
+    frames(1, 0.0f);
+    frames(25, 0.05f);  // 1.25 s
+    EXPECT_NEAR(beat.normalizedTime(), 1.25f, 1e-4f);
+    EXPECT_NEAR(buttonRect.localScale().x, 1.05f, 1e-4f);
+    beat.setEnabled(false);
+    frames(4, 0.05f);
+    EXPECT_NEAR(buttonRect.localScale().x, 1.05f, 1e-4f) << "switched off: stays where it was";
+}
+
 TEST(AnimationCurve, InterpolatesLinearlyAndHoldsTheEnds) {
     const Curve<float> curve{{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {3.0f, 0.0f}}};
     const std::pair<float, float> cases[] = {{-1.0f, 0.0f}, {0.5f, 5.0f}, {2.0f, 10.0f}, {9.0f, 0.0f}};
