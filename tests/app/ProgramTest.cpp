@@ -16,8 +16,7 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun runProgram(const std::string& arguments) {
-    std::string command = std::string(REDLINE_BINARY) + " " + arguments + " 2>&1";
+ProgramRun runCommand(const std::string& command) {
     ProgramRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -27,6 +26,10 @@ ProgramRun runProgram(const std::string& arguments) {
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun runProgram(const std::string& arguments) {
+    return runCommand(std::string(REDLINE_BINARY) + " " + arguments + " 2>&1");
 }
 
 TEST(Program, AHeadlessRunOfSixtyFramesEndsWellAndLeavesTheSave) {
@@ -94,6 +97,22 @@ TEST(Program, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
         movedAside |= entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0;
     EXPECT_TRUE(movedAside) << run.output;
     EXPECT_TRUE(engine::SettingsStore::open(dir.path() / "prefs.sqlite")->persistent());
+}
+
+TEST(Program, HeadlessRunsPlayOnTheTimelineOrOnOpenALsNullDriver) {
+    struct Case {
+        const char* environment;
+        const char* backend;
+    };
+    for (Case c : {Case{"", "timeline"}, Case{"ALSOFT_DRIVERS=null ", "OpenAL Soft"}}) {
+        testing_support::TempDir dir;
+        std::string command = std::string(c.environment) + REDLINE_BINARY +
+                              " --headless --frames 120 --data-dir " + dir.path().string() + " 2>&1";
+        ProgramRun run = runCommand(command);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.backend), std::string::npos) << c.backend << ": " << run.output;
+        EXPECT_NE(run.output.find("scene loaded: Demo"), std::string::npos) << run.output;
+    }
 }
 
 TEST(Program, AnInputScriptDrivesTheRunAndABrokenOneIsRefused) {

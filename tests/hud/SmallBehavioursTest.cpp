@@ -3,6 +3,7 @@
 #include "hud/AudioSourceVolume.hpp"
 #include "hud/AutoRotate.hpp"
 #include "hud/FixedDistance.hpp"
+#include "hud/SmoothDestroy.hpp"
 #include "hud/UIMoveAndDestroy.hpp"
 #include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -106,6 +107,29 @@ TEST_F(SmallBehaviours, UIMoveAndDestroyGlidesToItsTargetAndGoes) {
     EXPECT_FALSE(handle) << "removed on arrival";
     EXPECT_EQ(idle.anchoredPosition(), (engine::Vec2{5, 5})) << "no target: never moves";
     EXPECT_NE(GameObject::find("idle"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(SmallBehaviours, SmoothDestroyRemovesItsObjectAfterScaledSeconds) {
+    GameObject& mark = GameObject::create("skid");
+    auto& fade = mark.addComponent<SmoothDestroy>();
+    fade.destroyTime = 1.0f;
+    engine::Ref<GameObject> handle(mark);
+    frames(1);
+    fade.Destroy();
+    engine::Time::setTimeScale(0.0f);
+    frames(120);
+    EXPECT_TRUE(handle) << "frozen with the game";
+    engine::Time::setTimeScale(1.0f);
+    frames(58);
+    EXPECT_TRUE(handle);
+    frames(3);
+    EXPECT_FALSE(handle);
 }
 
 }  // namespace

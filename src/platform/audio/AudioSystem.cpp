@@ -7,6 +7,7 @@
 #include "platform/audio/OpenALAudio.hpp"
 #include "platform/audio/TimelineAudio.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/log/Log.hpp"
 
 namespace engine {
 namespace {
@@ -68,7 +69,10 @@ void attachAudioToEngine() {
 std::unique_ptr<AudioBackend> openAudioBackend(bool headless) {
     // A headless run keeps the fixed-clock timeline unless a driver is asked for (ALSOFT_DRIVERS=null
     // runs the real backend without a sound card).
-    if (headless && !std::getenv("ALSOFT_DRIVERS")) return std::make_unique<TimelineAudio>();
+    if (headless && !std::getenv("ALSOFT_DRIVERS")) {
+        log::info("audio: headless, playing on the timeline");
+        return std::make_unique<TimelineAudio>();
+    }
     return OpenALAudio::openOrFallBack();
 }
 

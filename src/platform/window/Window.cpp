@@ -39,18 +39,27 @@ bool onlyInvisibleDriver() {
     return !asked || name != asked;
 }
 
+// An X server now and then turns a connection away when many come quickly (each test opens a window);
+// where a display is named, a few tries with a short pause ride over that.
+bool startVideo(std::string& error) {
+    bool displayNamed = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    for (int attempt = 0; attempt < (displayNamed ? 4 : 1); ++attempt) {
+        if (attempt > 0) SDL_Delay(100);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = sdlError("no display");
+            continue;
+        }
+        if (!onlyInvisibleDriver()) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw off screen)";
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = sdlError("no display");
-        return nullptr;
-    }
-    if (onlyInvisibleDriver()) {
-        error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw off screen)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    if (!startVideo(error)) return nullptr;
     requestContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
