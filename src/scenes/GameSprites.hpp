@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ui/Sprite.hpp"
+
+namespace scenes {
+
+// The pictures of the game's UI, painted in code once and shared. White shapes take the image's colour;
+// the steering wheel, pedals and dial faces carry their own colours.
+class GameSprites {
+  public:
+    GameSprites() = delete;
+
+    static const engine::SpriteHandle& circle();
+    static const engine::SpriteHandle& ring();
+    static const engine::SpriteHandle& roundedPanel();
+    static const engine::SpriteHandle& steeringWheel();
+    static const engine::SpriteHandle& pedal();
+    static const engine::SpriteHandle& gaugeFace();
+    static const engine::SpriteHandle& needle();
+
+    // Icons by name: "ArrowLeft", "ArrowRight", "Pause", "Play", "Home", "Restart", "Camera",
+    // "HandBrake". An unknown name is logged and gives the circle.
+    static const engine::SpriteHandle& icon(std::string_view name);
+};
+
+}  // namespace scenes
