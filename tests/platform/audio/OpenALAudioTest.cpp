@@ -196,7 +196,8 @@ void openPlayAndReport(const DriverCase& setup) {
     std::cerr << "backend=" << audio().name() << " playing=" << source.isPlaying()
               << " moved=" << (source.time() > 0.05f)
               << " reported=" << capture.contains("no sound device could be opened") << std::endl;
-    std::exit(0);
+    // Leave at once: the objects above are still alive, and a leak check at exit would fail the child.
+    std::_Exit(0);
 }
 
 TEST_P(OpenALDriver, OpensOrFallsBackAndPlays) {

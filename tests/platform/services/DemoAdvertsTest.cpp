@@ -17,6 +17,8 @@ class DemoAdvertsTest : public EngineFixture {
         GameObject::create("EventSystem").addComponent<EventSystem>();
         frames(1);
     }
+    // An overlay still up reports "not earned" when it goes; let it go while results still exists.
+    ~DemoAdvertsTest() override { frames(1); }
     std::vector<bool> results;
     Adverts::RewardCallback record() {
         return [this](bool earned) { results.push_back(earned); };
