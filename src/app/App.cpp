@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/input/SdlInput.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Quality.hpp"
 #include "platform/render/Screen.hpp"
@@ -18,6 +19,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/InputBridge.hpp"
 #include "platform/window/Display.hpp"
 #include "scenes/Scenes.hpp"
@@ -132,8 +134,10 @@ int run(const Options& options, const std::filesystem::path& executable) {
                 };
             if (options.quality) engine::Quality::setLevel(*options.quality);
             std::unique_ptr<engine::Display> display = openDisplay(options);
+            engine::SdlInput input([] { return engine::Canvas::screenSize(); });
             if (display) {
                 display->attach(engine);
+                if (display->window()) input.connect(display->events());
                 engine.loadSceneAsync(scenes::kStartupScene);
                 status = runLoop(engine, *display, options);
             } else {

@@ -1,6 +1,8 @@
 #include "platform/input/Input.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -22,6 +24,7 @@ struct State {
     std::map<int, bool> pointersHeld;
     Vec2 pointer;
     Vec3 acceleration{0.0f, -1.0f, 0.0f};
+    std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     std::function<void(const PointerInput&)> pointerSink;
 };
 
@@ -34,20 +37,78 @@ std::size_t index(Key key) {
     return static_cast<std::size_t>(key);
 }
 
-constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "Unknown",    "A",         "B",          "C",           "D",
-    "E",          "F",         "G",          "H",           "I",
-    "J",          "K",         "L",          "M",           "N",
-    "O",          "P",         "Q",          "R",           "S",
-    "T",          "U",         "V",          "W",           "X",
-    "Y",          "Z",         "Alpha0",     "Alpha1",      "Alpha2",
-    "Alpha3",     "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
-    "Alpha8",     "Alpha9",    "UpArrow",    "DownArrow",   "LeftArrow",
-    "RightArrow", "Space",     "Return",     "Escape",      "Tab",
-    "Backspace",  "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "LeftAlt",    "RightAlt",  "F1",         "F2",          "F3",
-    "F4",         "F5",        "F6",         "F7",          "F8",
-    "F9",         "F10",       "F11",        "F12"};
+constexpr std::array<std::string_view, kKeyCount> kNames = {"Unknown",
+                                                            "A",
+                                                            "B",
+                                                            "C",
+                                                            "D",
+                                                            "E",
+                                                            "F",
+                                                            "G",
+                                                            "H",
+                                                            "I",
+                                                            "J",
+                                                            "K",
+                                                            "L",
+                                                            "M",
+                                                            "N",
+                                                            "O",
+                                                            "P",
+                                                            "Q",
+                                                            "R",
+                                                            "S",
+                                                            "T",
+                                                            "U",
+                                                            "V",
+                                                            "W",
+                                                            "X",
+                                                            "Y",
+                                                            "Z",
+                                                            "Alpha0",
+                                                            "Alpha1",
+                                                            "Alpha2",
+                                                            "Alpha3",
+                                                            "Alpha4",
+                                                            "Alpha5",
+                                                            "Alpha6",
+                                                            "Alpha7",
+                                                            "Alpha8",
+                                                            "Alpha9",
+                                                            "UpArrow",
+                                                            "DownArrow",
+                                                            "LeftArrow",
+                                                            "RightArrow",
+                                                            "Space",
+                                                            "Return",
+                                                            "Escape",
+                                                            "Tab",
+                                                            "Backspace",
+                                                            "LeftShift",
+                                                            "RightShift",
+                                                            "LeftControl",
+                                                            "RightControl",
+                                                            "LeftAlt",
+                                                            "RightAlt",
+                                                            "F1",
+                                                            "F2",
+                                                            "F3",
+                                                            "F4",
+                                                            "F5",
+                                                            "F6",
+                                                            "F7",
+                                                            "F8",
+                                                            "F9",
+                                                            "F10",
+                                                            "F11",
+                                                            "F12",
+                                                            "GamepadA",
+                                                            "GamepadB",
+                                                            "GamepadX",
+                                                            "GamepadY",
+                                                            "GamepadLeftShoulder",
+                                                            "GamepadRightShoulder",
+                                                            "GamepadStart",
+                                                            "GamepadBack"};
 
 }  // namespace
 

@@ -75,6 +75,15 @@ enum class Key {
     F10,
     F11,
     F12,
+    // A game controller's buttons count as keys, so scripts and key bindings reach them the same way.
+    GamepadA,
+    GamepadB,
+    GamepadX,
+    GamepadY,
+    GamepadLeftShoulder,
+    GamepadRightShoulder,
+    GamepadStart,
+    GamepadBack,
     Count
 };
 
@@ -83,6 +92,8 @@ std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
 
 enum class PointerPhase { Down, Move, Up };
+
+enum class GamepadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
 
 struct PointerInput {
     PointerPhase phase;
@@ -102,10 +113,13 @@ class Input {
     static Vec3 acceleration();
     static Vec2 pointerPosition();
     static bool pointerHeld(int pointerId = 0);
+    // Sticks -1..1 (x right, y up), triggers 0..1; 0 within the dead zone or without a controller.
+    static float gamepadAxis(GamepadAxis axis);
 
     static void injectKey(Key key, bool down);
     static void injectPointer(PointerInput event);
     static void injectAcceleration(Vec3 acceleration);
+    static void injectGamepadAxis(GamepadAxis axis, float value);
 
     // Pointer events go on to the UI's event system once applied.
     static void setPointerSink(std::function<void(const PointerInput&)> sink);

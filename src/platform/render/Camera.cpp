@@ -16,8 +16,11 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
+    // Odd values from content still give a usable view rather than a broken matrix.
+    float nearPlane = std::max(nearClip, 0.01f);
     float farPlane = farLimit > 0.0f ? std::min(farClip, farLimit) : farClip;
-    return Mat4::perspective(fieldOfView, aspect, nearClip, std::max(farPlane, nearClip * 2.0f));
+    return Mat4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect, nearPlane,
+                             std::max(farPlane, nearPlane * 2.0f));
 }
 
 Camera* Camera::main() {

@@ -5,11 +5,6 @@
 
 namespace engine {
 
-RenderWorld& renderWorld() {
-    static RenderWorld world;
-    return world;
-}
-
 Mat4 Drawable::worldMatrix() const {
     const Transform& t = transform();
     return Mat4::trs(t.position(), t.rotation(), t.lossyScale());

@@ -17,7 +17,7 @@ class Drawable : public Component {
     // Seen by at least one camera in the last rendered frame.
     bool isVisible() const { return seen_; }
 
-    virtual const MeshPtr& drawMesh() = 0;
+    virtual MeshPtr drawMesh() = 0;
     virtual Mat4 worldMatrix() const;
     virtual bool castsShadows() const { return false; }
     // Drawn with a depth offset so it lies on a surface without flickering (skid marks).

@@ -95,7 +95,7 @@ struct GpuMesh {
     GLuint indices = 0;
     GLsizei indexCount = 0;
     std::uint64_t version = ~0ull;
-    std::weak_ptr<Mesh> owner;
+    std::weak_ptr<const Mesh> owner;
 };
 
 // An off-screen colour and depth buffer, multisampled when samples > 1.

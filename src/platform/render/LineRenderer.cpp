@@ -29,7 +29,7 @@ void LineRenderer::clear() {
     dirty_ = true;
 }
 
-const MeshPtr& LineRenderer::drawMesh() {
+MeshPtr LineRenderer::drawMesh() {
     if (dirty_) {
         meshes::buildStrip(*mesh_, points_, width_);
         dirty_ = false;

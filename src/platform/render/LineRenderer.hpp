@@ -22,14 +22,14 @@ class LineRenderer : public Drawable {
     void addPosition(Vec3 point);
     void clear();
 
-    const MeshPtr& drawMesh() override;
+    MeshPtr drawMesh() override;
     Mat4 worldMatrix() const override { return Mat4::identity(); }
     bool decal() const override { return true; }
 
   private:
     std::vector<Vec3> points_;
     float width_ = 0.2f;
-    MeshPtr mesh_ = std::make_shared<Mesh>();
+    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
     bool dirty_ = true;
 };
 

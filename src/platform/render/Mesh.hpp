@@ -43,6 +43,8 @@ class Mesh {
     static std::uint64_t nextId();
 };
 
-using MeshPtr = std::shared_ptr<Mesh>;
+// Meshes are shared read-only between renderers (the shape builders hand out one mesh per shape and
+// size), which is what lets the renderer draw all copies at once.
+using MeshPtr = std::shared_ptr<const Mesh>;
 
 }  // namespace engine

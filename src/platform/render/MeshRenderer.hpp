@@ -15,7 +15,7 @@ class MeshRenderer : public Drawable {
     MeshPtr mesh;
     bool castShadows = true;
 
-    const MeshPtr& drawMesh() override { return mesh; }
+    MeshPtr drawMesh() override { return mesh; }
     bool castsShadows() const override { return castShadows; }
 };
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "platform/math/Mathf.hpp"
 
@@ -47,9 +51,22 @@ std::vector<Vec3> ring(float radius, float y, int segments) {
     return points;
 }
 
-}  // namespace
+enum class Shape { Box, Wedge, Cylinder, Disc, Quad };
+using ShapeKey = std::tuple<Shape, float, float, float, int>;
 
-MeshPtr box(Vec3 size) {
+// One mesh per shape and size while anybody holds it.
+MeshPtr shared(const ShapeKey& key, const std::function<MeshPtr()>& make) {
+    static std::map<ShapeKey, std::weak_ptr<const Mesh>> cache;
+    MeshPtr mesh = cache[key].lock();
+    if (mesh) return mesh;
+    if (cache.size() % 64 == 0)
+        std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    mesh = make();
+    cache[key] = mesh;
+    return mesh;
+}
+
+MeshPtr makeBox(Vec3 size) {
     Vec3 h = size * 0.5f;
     Builder b;
     for (int axis = 0; axis < 3; ++axis)
@@ -65,7 +82,7 @@ MeshPtr box(Vec3 size) {
     return b.finish();
 }
 
-MeshPtr wedge(Vec3 size) {
+MeshPtr makeWedge(Vec3 size) {
     Vec3 h = size * 0.5f;
     Vec3 backBottomL{-h.x, -h.y, -h.z}, backBottomR{h.x, -h.y, -h.z};
     Vec3 backTopL{-h.x, h.y, -h.z}, backTopR{h.x, h.y, -h.z};
@@ -80,8 +97,7 @@ MeshPtr wedge(Vec3 size) {
     return b.finish();
 }
 
-MeshPtr cylinder(float radius, float height, int segments) {
-    segments = std::max(segments, 3);
+MeshPtr makeCylinder(float radius, float height, int segments) {
     float h = height * 0.5f;
     Builder b;
     std::vector<Vec3> bottom = ring(radius, -h, segments);
@@ -101,17 +117,42 @@ MeshPtr cylinder(float radius, float height, int segments) {
     return b.finish();
 }
 
-MeshPtr disc(float radius, int segments) {
+MeshPtr makeDisc(float radius, int segments) {
     Builder b;
-    b.polygon(ring(radius, 0.0f, std::max(segments, 3)), Vec3::up());
+    b.polygon(ring(radius, 0.0f, segments), Vec3::up());
     return b.finish();
 }
 
-MeshPtr quad(Vec2 size) {
+MeshPtr makeQuad(Vec2 size) {
     float x = size.x * 0.5f, z = size.y * 0.5f;
     Builder b;
     b.polygon({{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}}, Vec3::up());
     return b.finish();
+}
+
+}  // namespace
+
+MeshPtr box(Vec3 size) {
+    return shared({Shape::Box, size.x, size.y, size.z, 0}, [&] { return makeBox(size); });
+}
+
+MeshPtr wedge(Vec3 size) {
+    return shared({Shape::Wedge, size.x, size.y, size.z, 0}, [&] { return makeWedge(size); });
+}
+
+MeshPtr cylinder(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    return shared({Shape::Cylinder, radius, height, 0.0f, segments},
+                  [&] { return makeCylinder(radius, height, segments); });
+}
+
+MeshPtr disc(float radius, int segments) {
+    segments = std::max(segments, 3);
+    return shared({Shape::Disc, radius, 0.0f, 0.0f, segments}, [&] { return makeDisc(radius, segments); });
+}
+
+MeshPtr quad(Vec2 size) {
+    return shared({Shape::Quad, size.x, size.y, 0.0f, 0}, [&] { return makeQuad(size); });
 }
 
 void buildStrip(Mesh& mesh, const std::vector<Vec3>& centreLine, float width) {

@@ -5,7 +5,9 @@
 #include "platform/math/Vector.hpp"
 #include "platform/render/Mesh.hpp"
 
-// The shapes the game builds its world from, all centred on the origin unless said otherwise.
+// The shapes the game builds its world from, all centred on the origin unless said otherwise. Asking
+// twice for the same shape and size gives the same mesh while it is in use, so repeated parts (wheels,
+// crates, car bodies) batch without the caller keeping meshes around.
 namespace engine::meshes {
 
 MeshPtr box(Vec3 size);

@@ -76,11 +76,11 @@ void Renderer::render() {
     for (std::size_t i = 0; i < drawables.size(); ++i) {
         Drawable* d = drawables[i].get();
         if (!d->visible) continue;
-        const MeshPtr& mesh = d->drawMesh();
+        MeshPtr mesh = d->drawMesh();
         if (!mesh || mesh->triangleCount() == 0) continue;
         Mat4 model = d->worldMatrix();
-        candidates.push_back(
-            {d, i, d->gameObject().layer(), model, mesh->bounds().transformed(model), false});
+        Bounds bounds = mesh->bounds().transformed(model);
+        candidates.push_back({d, std::move(mesh), i, d->gameObject().layer(), model, bounds, false});
     }
     FramePlan frame = planFrame(candidates);
     count(frame);
@@ -127,7 +127,7 @@ ViewPlan Renderer::planView(const Camera& camera, const FramePlan& frame,
         if (!camera.sees(c.layer) || !frustum.intersects(c.bounds)) continue;
         c.seen = true;
         Color color = c.drawable->color;
-        batcher.add(c.drawable->drawMesh(), c.drawable->decal(), color.a < 1.0f, c.model, color);
+        batcher.add(c.mesh, c.drawable->decal(), color.a < 1.0f, c.model, color);
     }
     view.batches = batcher.take();
     return view;
@@ -154,7 +154,7 @@ void Renderer::planShadows(FramePlan& frame, const std::vector<Candidate>& candi
     Batcher batcher;
     for (const Candidate& c : candidates)
         if (c.drawable->castsShadows() && frustum.intersects(c.bounds))
-            batcher.add(c.drawable->drawMesh(), false, false, c.model, c.drawable->color);
+            batcher.add(c.mesh, false, false, c.model, c.drawable->color);
     frame.shadow.casters = batcher.take();
 }
 

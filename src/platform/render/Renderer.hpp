@@ -40,6 +40,7 @@ class Renderer {
   private:
     struct Candidate {
         Drawable* drawable;
+        MeshPtr mesh;
         std::size_t index;  // in the frame's list of drawables
         int layer;
         Mat4 model;

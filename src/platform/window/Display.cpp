@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/render/GlRenderer.hpp"
 #include "platform/render/NullRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
 
 namespace engine {
 
@@ -55,6 +56,9 @@ void Display::attach(Engine& engine) {
 }
 
 void Display::pumpEvents(Engine& engine) {
+    // The UI lays itself out on the screen as it is this frame.
+    Vec2 screen{static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())};
+    if (screen != Canvas::screenSize()) Canvas::setScreenSize(screen);
     if (!window_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -32,6 +32,7 @@ class Display {
     // Keeps whatever poll and render hooks the engine had and runs them after its own.
     void attach(Engine& engine);
     // Focus changes set the engine's focus, a close request quits; every event goes to the listeners.
+    // The UI's screen size follows the renderer's.
     void pumpEvents(Engine& engine);
     void present();
 

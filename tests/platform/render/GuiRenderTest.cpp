@@ -162,6 +162,32 @@ TEST_F(GuiRender, ADepthOnlyCameraDrawsOverTheOneBefore) {
     expectColor(shot.pixel(80, 60), kPaint, "unlit scene: plain paint");
 }
 
+TEST_F(GuiRender, ASeeThroughColourBlendsWithWhatIsBehind) {
+    camera({0, 0, -5});
+    box({0, 0, 0}).color = {1.0f, 1.0f, 1.0f, 0.5f};
+    Quality::setLevel(1);
+    Color mixed{(1.0f + kSky.r) / 2, (1.0f + kSky.g) / 2, (1.0f + kSky.b) / 2, 1.0f};
+    expectColor(frame().pixel(80, 60), mixed, "half white over the sky");
+}
+
+TEST_F(GuiRender, AResizedWindowIsDrawnAndCapturedWhole) {
+    camera({0, 0, -5});
+    box({0, 0, 0});
+    SDL_SetWindowSize(window->handle(), 200, 150);
+    RgbImage shot;
+    // The back buffer follows the window once the server has it, as in the game's loop of pump, draw
+    // and swap.
+    for (int i = 0; i < 5; ++i) {
+        SDL_PumpEvents();
+        shot = frame();
+        window->swap();
+    }
+    ASSERT_EQ(shot.width, 200);
+    ASSERT_EQ(shot.height, 150);
+    expectColor(shot.pixel(199, 149), kSky, "the new corner");
+    expectColor(shot.pixel(100, 75), kPaint, "the centre");
+}
+
 TEST_F(GuiRender, QualityLevelsSwitchBackAndForthWithoutGlErrors) {
     camera({0, 3, -8}).transform().lookAt({0, 0, 0});
     sun().transform().setEulerAngles({50, 30, 0});

@@ -89,6 +89,19 @@ TEST(MeshShapes, AStripIsAsWideAsAskedAndAClosedLoopHasNoNotch) {
     EXPECT_LT(distance(p[1], p[p.size() - 1]), 1e-4f);
 }
 
+TEST(MeshShapes, TheSameShapeAndSizeIsOneMeshWhileInUse) {
+    MeshPtr wheel = meshes::cylinder(0.35f, 0.25f, 16);
+    EXPECT_EQ(meshes::cylinder(0.35f, 0.25f, 16), wheel);
+    EXPECT_NE(meshes::cylinder(0.35f, 0.25f, 12), wheel);
+    EXPECT_NE(meshes::cylinder(0.36f, 0.25f, 16), wheel);
+    EXPECT_EQ(meshes::box({1, 2, 3}), meshes::box({1, 2, 3}));
+    EXPECT_NE(meshes::box({1, 2, 3}), meshes::box({3, 2, 1}));
+    EXPECT_NE(meshes::box({1, 1, 1}), meshes::wedge({1, 1, 1}));
+    // Strips are each their own.
+    EXPECT_NE(meshes::roadStrip({{0, 0, 0}, {0, 0, 1}}, 1.0f),
+              meshes::roadStrip({{0, 0, 0}, {0, 0, 1}}, 1.0f));
+}
+
 TEST(MeshShapes, AStripOfFewerThanTwoPointsIsEmpty) {
     EXPECT_EQ(meshes::roadStrip({}, 1.0f)->triangleCount(), 0);
     EXPECT_EQ(meshes::roadStrip({{1, 2, 3}}, 1.0f)->triangleCount(), 0);

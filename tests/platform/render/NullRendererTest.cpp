@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,49 @@ TEST_F(NullRendererTest, RepeatedMeshesShareOneDrawPerViewAndShadowPass) {
         EXPECT_EQ(renderer.stats().drawCalls, passes) << "level " << level;
         EXPECT_EQ(renderer.stats().triangles, 500LL * 12 * passes) << "level " << level;
     }
+}
+
+TEST_F(NullRendererTest, PartsBuiltSeparatelyFromTheSameShapeStillBatch) {
+    camera("Camera", {0, 5, -20});
+    Quality::setLevel(1);
+    for (int i = 0; i < 100; ++i) {
+        GameObject& wheel = GameObject::create("Wheel");
+        wheel.transform().setPosition({static_cast<float>(i % 10) - 5.0f, 0, static_cast<float>(i / 10)});
+        wheel.addComponent<MeshRenderer>(meshes::cylinder(0.35f, 0.25f, 16));
+    }
+    renderFrames(1);
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    EXPECT_EQ(renderer.stats().visibleDrawables, 100);
+}
+
+TEST_F(NullRendererTest, SeeThroughCopiesOfAMeshDrawSeparatelyAfterTheSolidOnes) {
+    camera("Camera", {0, 0, -10});
+    Quality::setLevel(1);
+    box("Glass", {-1, 0, 0}).color.a = 0.4f;
+    box("Solid", {1, 0, 0});
+    box("Solid too", {0, 1, 0});
+    renderFrames(1);
+    EXPECT_EQ(renderer.stats().drawCalls, 2);
+    EXPECT_EQ(renderer.stats().triangles, 36);
+}
+
+TEST_F(NullRendererTest, OddCameraValuesStillGiveAView) {
+    Camera& cam = camera("Camera", {0, 0, -10});
+    box("Box", {0, 0, 0});
+    struct Odd {
+        float fov, nearClip, farClip;
+    };
+    for (Odd odd : {Odd{0.0f, 0.3f, 100.0f}, Odd{60.0f, 0.0f, 100.0f}, Odd{60.0f, -1.0f, 100.0f},
+                    Odd{200.0f, 0.3f, 100.0f}, Odd{60.0f, 20.0f, 5.0f}}) {
+        cam.fieldOfView = odd.fov;
+        cam.nearClip = odd.nearClip;
+        cam.farClip = odd.farClip;
+        renderFrames(1);
+        Mat4 m = cam.projectionMatrix(1.6f);
+        for (float v : m.m)
+            EXPECT_TRUE(std::isfinite(v)) << odd.fov << " " << odd.nearClip << " " << odd.farClip;
+    }
+    EXPECT_EQ(journal.front(), "Box visible");
 }
 
 TEST_F(NullRendererTest, DrawDistanceShortensTheViewAtLowQuality) {

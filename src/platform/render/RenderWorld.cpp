@@ -1,0 +1,10 @@
+#include "platform/render/RenderWorld.hpp"
+
+namespace engine {
+
+RenderWorld& renderWorld() {
+    static RenderWorld world;
+    return world;
+}
+
+}  // namespace engine
