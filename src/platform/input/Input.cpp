@@ -154,6 +154,21 @@ void Input::injectPointer(PointerInput event) {
 void Input::injectAcceleration(Vec3 acceleration) {
     state().acceleration = acceleration;
 }
+
+float Input::gamepadAxis(GamepadAxis axis) {
+    return axis < GamepadAxis::Count ? state().axes[static_cast<std::size_t>(axis)] : 0.0f;
+}
+
+void Input::injectGamepadAxis(GamepadAxis axis, float value) {
+    if (axis >= GamepadAxis::Count || !std::isfinite(value)) return;
+    // A resting stick never reads exactly 0; a small dead zone keeps the car from creeping.
+    constexpr float kDeadZone = 0.12f;
+    bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    float clamped = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    float magnitude =
+        std::fabs(clamped) < kDeadZone ? 0.0f : (std::fabs(clamped) - kDeadZone) / (1.0f - kDeadZone);
+    state().axes[static_cast<std::size_t>(axis)] = std::copysign(magnitude, clamped);
+}
 void Input::setPointerSink(std::function<void(const PointerInput&)> sink) {
     state().pointerSink = std::move(sink);
 }
