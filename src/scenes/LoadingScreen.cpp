@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "scenes/GameSprites.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace scenes {
@@ -29,6 +30,7 @@ game::LoadingManager& buildLoadingManager(std::string startScene) {
     ui::image(screen, "Background", Place::fill(), Color{0.05f, 0.06f, 0.08f, 1.0f});
     engine::Image& ring = ui::image(screen, "valueShape", Place::at({0.5f, 0.55f}, {0, 0}, {140, 140}),
                                     Color{0.93f, 0.22f, 0.16f, 1.0f});
+    ring.setSprite(GameSprites::ring());
     ring.setRaycastTarget(false);
     engine::Text& percent =
         ui::label(screen, "progressText", Place::at({0.5f, 0.55f}, {0, 0}, {300, 80}), "0%", 44);

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.hpp"
 #include "scenes/DemoScene.hpp"
 #include "scenes/StartupScene.hpp"
+#include "scenes/TestDriveScene.hpp"
 
 namespace scenes {
 
@@ -10,6 +11,7 @@ void registerScenes(engine::Engine& engine, const std::string& firstScene) {
     engine.registerScene(kStartupScene,
                          [firstScene](engine::Scene& scene) { return buildStartupScene(scene, firstScene); });
     engine.registerScene("Demo", buildDemoScene);
+    engine.registerScene("TestDrive", buildTestDriveScene);
 }
 
 }  // namespace scenes

@@ -66,6 +66,8 @@ struct FrameStats {
     long long triangles = 0;
     int views = 0;
     int visibleDrawables = 0;
+    int uiGraphics = 0;   // UI graphics drawn (or, headless, that would be)
+    int uiDrawCalls = 0;  // headless: what batching consecutive images of one sprite would take
 };
 
 }  // namespace engine

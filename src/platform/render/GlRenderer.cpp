@@ -8,17 +8,12 @@
 #include <unordered_map>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/GlShader.hpp"
+#include "platform/render/GlUiRenderer.hpp"
 #include "platform/window/Window.hpp"
 
 namespace engine {
 namespace {
-
-#ifdef REDLINE_GLES
-constexpr const char* kPreamble =
-    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
-#else
-constexpr const char* kPreamble = "#version 330 core\n";
-#endif
 
 constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -108,40 +103,6 @@ struct Target {
     int samples = 0;
 };
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {kPreamble, source};
-    glShaderSource(shader, 2, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        log::error(std::string("renderer: a shader does not compile: ") + text);
-    }
-    return shader;
-}
-
-GLuint link(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    char text[1024] = {};
-    glGetProgramInfoLog(program, sizeof text, nullptr, text);
-    log::error(std::string("renderer: the shaders do not link: ") + text);
-    glDeleteProgram(program);
-    return 0;
-}
-
 void release(Target& target) {
     glDeleteFramebuffers(1, &target.fbo);
     glDeleteRenderbuffers(1, &target.color);
@@ -218,8 +179,8 @@ struct GlRenderer::State {
     bool ready() const { return sceneProgram && depthProgram; }
 
     void build() {
-        sceneProgram = link(kSceneVertex, kSceneFragment);
-        depthProgram = link(kDepthVertex, kDepthFragment);
+        sceneProgram = linkProgram(kSceneVertex, kSceneFragment);
+        depthProgram = linkProgram(kDepthVertex, kDepthFragment);
         if (!ready()) return;
         sceneViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
         sceneLightViewProjection = glGetUniformLocation(sceneProgram, "uLightViewProjection");
@@ -466,14 +427,22 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer(Window& window) : window_(window), state_(std::make_unique<State>()) {
     state_->build();
+    ui_ = std::make_unique<GlUiRenderer>();
 }
 
 GlRenderer::~GlRenderer() {
+    ui_.reset();
     state_->destroy();
 }
 
 bool GlRenderer::ready() const {
-    return state_->ready();
+    return state_->ready() && ui_->ready();
+}
+
+int GlRenderer::drawUi(const UiFrame& ui) {
+    if (!state_->ready()) return 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ui_->draw(ui, width(), height());
 }
 
 int GlRenderer::width() const {

@@ -6,11 +6,13 @@
 
 namespace engine {
 
+class GlUiRenderer;
 class Window;
 
 // The OpenGL backend. Draws each frame into its own buffer (resolution-scaled, multisampled as the
 // quality level asks), with one instanced draw per mesh and view, a depth-map pass for the sun's shadows,
-// then copies the result into the window's back buffer.
+// then copies the result into the window's back buffer, where the UI is drawn over it at the window's
+// full resolution.
 class GlRenderer : public Renderer {
   public:
     explicit GlRenderer(Window& window);
@@ -27,11 +29,13 @@ class GlRenderer : public Renderer {
 
   protected:
     void draw(const FramePlan& plan) override;
+    int drawUi(const UiFrame& ui) override;
 
   private:
     struct State;
     Window& window_;
     std::unique_ptr<State> state_;
+    std::unique_ptr<GlUiRenderer> ui_;
 };
 
 }  // namespace engine

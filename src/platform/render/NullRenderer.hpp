@@ -18,6 +18,7 @@ class NullRenderer : public Renderer {
 
   protected:
     void draw(const FramePlan& plan) override;
+    int drawUi(const UiFrame& ui) override { return ui.batchCount(); }
 
   private:
     int width_;

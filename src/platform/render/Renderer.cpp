@@ -85,6 +85,9 @@ void Renderer::render() {
     FramePlan frame = planFrame(candidates);
     count(frame);
     draw(frame);
+    UiFrame ui = UiFrame::collect();
+    stats_.uiGraphics = static_cast<int>(ui.items.size());
+    stats_.uiDrawCalls = drawUi(ui);
 
     // Notifications go last, as their handlers may change the scene.
     std::vector<bool> seen(drawables.size(), false);

@@ -5,6 +5,7 @@
 
 #include "platform/render/FramePlan.hpp"
 #include "platform/render/RgbImage.hpp"
+#include "platform/render/UiFrame.hpp"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class Renderer {
 
     static Renderer* current();
 
-    // Draws every enabled camera's view; the engine's render hook.
+    // Draws every enabled camera's view, then the UI over them; the engine's render hook.
     void render();
     const FrameStats& stats() const { return stats_; }
 
@@ -36,6 +37,8 @@ class Renderer {
 
   protected:
     virtual void draw(const FramePlan& plan) = 0;
+    // Draws the UI over the finished 3D frame; gives the draw calls it took.
+    virtual int drawUi(const UiFrame& ui) = 0;
 
   private:
     struct Candidate {

@@ -1,0 +1,134 @@
+#pragma once
+
+// Bullet-side records shared by the physics sources; nothing outside this folder includes it.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/Quaternion.hpp"
+#include "platform/math/Vector.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+}  // namespace engine
+
+namespace engine::detail {
+
+// Our quaternions and vectors are the same numbers as Bullet's (x, y, z, w), so they map 1:1.
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    bool operator==(const Pose&) const = default;
+};
+Pose worldPose(const Transform& transform);
+inline btTransform toBt(const Pose& pose) {
+    return btTransform(toBt(pose.rotation), toBt(pose.position));
+}
+
+// One shape of a collider, placed in the collider object's space (scale applied).
+struct ShapePart {
+    btCollisionShape* shape;
+    btTransform local;
+};
+
+// The user pointer of every Bullet collision object: who owns it and which collider each compound
+// child (or the one shape of a static object) belongs to.
+struct PhysicsObject {
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> parts;
+};
+
+inline PhysicsObject* linkOf(const btCollisionObject* object) {
+    return static_cast<PhysicsObject*>(object->getUserPointer());
+}
+
+struct ColliderState {
+    std::unique_ptr<btStridingMeshInterface> mesh;  // triangles a mesh shape refers to
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<ShapePart> parts;
+    std::uint32_t id = 0;
+    // While the collider stands on its own (no rigidbody above it):
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    PhysicsObject link;
+    Pose pose;
+    int layer = 0;
+};
+
+// A box part (size and centre scaled with the object).
+void addBox(ColliderState& state, Vec3 center, Vec3 size, Quat rotation, Vec3 scale);
+
+struct BodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    PhysicsObject link;
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    Vec3 centerOfMass;  // object space
+    Pose previous;      // object poses of the last two steps, for drawing in between
+    Pose current;
+    Pose written;  // what the last step wrote to the transform; anything else is game code moving it
+    Vec3 stepStartVelocity;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition;
+    Quat moveRotation;
+    int layer = 0;
+    bool inWorld = false;
+    bool rebuild = true;
+};
+
+struct WorldState {
+    WorldState();
+    ~WorldState();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    std::vector<Ref<Collider>> dirty;
+    std::array<std::uint32_t, PhysicsWorld::kLayerCount> masks;
+    std::unordered_set<std::uint64_t> touching;  // collider pairs in contact after the last step
+    std::uint64_t steps = 0;
+    std::uint32_t nextColliderId = 1;
+    bool filtersChanged = false;
+    bool pending = true;  // something for sync() to do
+};
+
+// Bullet keeps filter groups in ints; a layer is one bit.
+inline int layerGroup(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer & 31));
+}
+inline int layerFilter(const WorldState& world, int layer) {
+    return static_cast<int>(world.masks[static_cast<std::size_t>(layer & 31)]);
+}
+
+}  // namespace engine::detail

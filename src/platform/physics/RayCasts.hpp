@@ -1,0 +1,27 @@
+#pragma once
+
+// Ray casts over the Bullet world, for the world's queries and the wheels.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/PhysicsInternals.hpp"
+
+namespace engine::detail {
+
+struct RayHit {
+    const btCollisionObject* object = nullptr;
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+    float distance = 0.0f;
+};
+// Rays over the broadphase, with exact box and plane tests; `ignore` is skipped (a wheel's own car).
+// The direction must be of unit length.
+bool castRay(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
+             std::uint32_t layerMask, const btCollisionObject* ignore, RayHit& hit);
+void castRayAll(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
+                std::uint32_t layerMask, std::vector<RayHit>& hits);
+
+}  // namespace engine::detail

@@ -1,0 +1,148 @@
+#include "platform/physics/Tyre.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Mathf.hpp"
+
+namespace engine::detail {
+namespace {
+
+// The torques change the spin in steps; keeping each sub-step's change small against the wheel's
+// speed stops a braked wheel from being pushed past its grip by the steps alone.
+constexpr float kSpinPerSubstep = 2.0f;  // rad/s
+constexpr int kMinSubsteps = 2;
+constexpr int kMaxSubsteps = 8;
+// Below this speed slip ratios mean little; the tyre then holds like static friction, up to its peak.
+constexpr float kLowSpeed = 1.0f;
+// Keeps a wheel spinning in the air under full throttle finite.
+constexpr float kMaxSpin = 600.0f;
+
+struct Patch {
+    float vx;
+    float vy;
+};
+
+struct Forces {
+    float x = 0.0f;
+    float y = 0.0f;
+    float slipX = 0.0f;
+    float slipY = 0.0f;
+};
+
+// What stays fixed over the step.
+struct Step {
+    Step(const TyreInput& in, int substeps)
+        : in(in),
+          h(in.seconds / static_cast<float>(substeps)),
+          perInertia(1.0f / in.inertia),
+          forwardExtremum(std::max(in.forward.extremumSlip, 1e-6f)),
+          sidewaysExtremum(std::max(in.sideways.extremumSlip, 1e-6f)),
+          peakX(in.forward.peak() * in.load),
+          peakY(in.sideways.peak() * in.load),
+          stopHeld(in.forwardMass / h),
+          stopRolling(1.0f / (h * (1.0f / in.forwardMass + in.radius * in.radius / in.inertia))),
+          stopSideways(in.sidewaysMass / h) {}
+
+    const TyreInput& in;
+    float h;
+    float perInertia;
+    float forwardExtremum;
+    float sidewaysExtremum;
+    float peakX;
+    float peakY;
+    float stopHeld;  // force per m/s of slip that stops the patch within a sub-step
+    float stopRolling;
+    float stopSideways;
+};
+
+// Clamps a force so it never pushes past what stops the patch sliding.
+float notPast(float force, float stop) {
+    return std::clamp(force, std::min(0.0f, stop), std::max(0.0f, stop));
+}
+
+// Combined slip: each curve is read at the slip's length measured in its own extremum slips, so the
+// two forces together stay inside the friction ellipse.
+void slideForces(const Step& step, Forces& f) {
+    const float a = f.slipX / step.forwardExtremum;
+    const float b = f.slipY / step.sidewaysExtremum;
+    const float combined = std::sqrt(a * a + b * b);
+    if (combined < 1e-6f) return;
+    const float share = step.in.load / combined;
+    f.x = step.in.forward.evaluate(combined * step.forwardExtremum) * share * a;
+    f.y = -step.in.sideways.evaluate(combined * step.sidewaysExtremum) * share * b;
+}
+
+// Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per
+// m/s of slip that would stop the patch sliding within the sub-step.
+Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float stop) {
+    Forces f;
+    f.slipX = (wheelSpeed - p.vx) / std::max({std::fabs(wheelSpeed), std::fabs(p.vx), kLowSpeed});
+    f.slipY = p.vy / std::max(std::fabs(p.vx), kLowSpeed);
+    if (step.peakX <= 0.0f || step.peakY <= 0.0f) return f;
+    slideForces(step, f);
+    const float stopX = (wheelSpeed - p.vx - step.in.forwardGravity * step.h) * stop;
+    const float stopY = -(p.vy + step.in.sidewaysGravity * step.h) * step.stopSideways;
+    const float still = clamp01(1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed);
+    f.x += (stopX - f.x) * still + (notPast(f.x, stopX) - f.x) * (1.0f - still);
+    f.y += (stopY - f.y) * still + (notPast(f.y, stopY) - f.y) * (1.0f - still);
+    const float ellipse = (f.x / step.peakX) * (f.x / step.peakX) + (f.y / step.peakY) * (f.y / step.peakY);
+    if (ellipse > 1.0f) {
+        const float shrink = 1.0f / std::sqrt(ellipse);
+        f.x *= shrink;
+        f.y *= shrink;
+    }
+    return f;
+}
+
+float driven(const TyreInput& in, float spin, float h) {
+    return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * h / in.inertia, -kMaxSpin, kMaxSpin);
+}
+
+int substepsFor(const TyreInput& in) {
+    const float change =
+        (std::fabs(in.motorTorque) + std::max(in.brakeTorque, 0.0f)) * in.seconds / in.inertia;
+    return std::clamp(static_cast<int>(std::ceil(change / kSpinPerSubstep)), kMinSubsteps, kMaxSubsteps);
+}
+
+}  // namespace
+
+TyreOutput solveTyre(const TyreInput& in, float& spin) {
+    const int substeps = substepsFor(in);
+    const Step step(in, substeps);
+    const float r = in.radius;
+    const float brakeStep = std::max(in.brakeTorque, 0.0f) * step.h * step.perInertia;
+    const float share = 1.0f / static_cast<float>(substeps);
+    Patch patch{in.forwardSpeed, in.sidewaysSpeed};
+    TyreOutput out;
+    for (int i = 0; i < substeps; ++i) {
+        const float free = driven(in, spin, step.h);
+        Forces f;
+        if (brakeStep > 0.0f && std::fabs(free) <= brakeStep) {
+            // The brake holds the wheel: the patch slides or sticks, up to what the brake can take.
+            spin = 0.0f;
+            f = groundForces(step, patch, 0.0f, step.stopHeld);
+            f.x =
+                std::clamp(f.x, (in.motorTorque - in.brakeTorque) / r, (in.motorTorque + in.brakeTorque) / r);
+        } else {
+            // Brake first, then the ground answers the wheel's new speed.
+            spin = moveTowards(free, 0.0f, brakeStep);
+            f = groundForces(step, patch, spin * r, step.stopRolling);
+            spin -= f.x * r * step.h * step.perInertia;
+        }
+        patch.vx += (in.forwardGravity + f.x / in.forwardMass) * step.h;
+        patch.vy += (in.sidewaysGravity + f.y / in.sidewaysMass) * step.h;
+        out.forwardForce += f.x * share;
+        out.sidewaysForce += f.y * share;
+        out.forwardSlip += f.slipX * share;
+        out.sidewaysSlip += f.slipY * share;
+    }
+    return out;
+}
+
+void spinFree(const TyreInput& in, float& spin) {
+    spin = moveTowards(driven(in, spin, in.seconds), 0.0f,
+                       std::max(in.brakeTorque, 0.0f) * in.seconds / in.inertia);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/render/GlSpriteTextures.hpp"
+#include "platform/render/GlTextCache.hpp"
+#include "platform/render/UiFrame.hpp"
+
+namespace engine {
+
+// Draws the UI over whatever the bound framebuffer holds: textured quads with premultiplied alpha, one
+// draw per run of quads that share a texture. Horizontal fills clip the quad; radial fills are cut in
+// the fragment shader by the same angle test Image::fillCovers makes.
+class GlUiRenderer {
+  public:
+    GlUiRenderer();
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    bool ready() const { return program_ != 0; }
+    // Over a framebuffer of width x height pixels; gives the number of draw calls made.
+    int draw(const UiFrame& frame, int width, int height);
+
+    const GlSpriteTextures& sprites() const { return sprites_; }
+    const GlTextCache& text() const { return text_; }
+
+  private:
+    struct Vertex {
+        float position[2];
+        float uv[2];
+        float color[4];  // premultiplied
+        float local[2];  // 0..1 across and up the graphic's rectangle
+        float fill[4];   // radial fill: mode (0 none, 1 counter-clockwise, 2 clockwise), origin x, y, amount
+    };
+    struct Run {
+        GLuint texture;
+        GLsizei first;
+        GLsizei count;
+    };
+    // A part of an item's rectangle, in 0..1 of it, with the texture coordinates at its corners.
+    struct Patch {
+        Vec2 localMin;
+        Vec2 localMax;
+        Vec2 uvMin;  // at localMin
+        Vec2 uvMax;  // at localMax
+    };
+
+    void addImage(const UiItem& item);
+    void addText(const UiItem& item);
+    void addQuad(const UiItem& item, const GlTexture& texture, const Patch& patch, const float (&fill)[4]);
+    int flush(Vec2 screen, int width, int height);
+
+    GLuint program_ = 0;
+    GLint screen_ = -1;
+    GLint sampler_ = -1;
+    GLuint vao_ = 0;
+    GLuint buffer_ = 0;
+    std::size_t capacity_ = 0;
+    GlSpriteTextures sprites_;
+    GlTextCache text_;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace engine

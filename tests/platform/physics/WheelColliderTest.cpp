@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/math/Mathf.hpp"
+#include "platform/physics/PhysicsTestSupport.hpp"
+#include "platform/physics/WheelCollider.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kRadius = 0.35f;
+constexpr float kTravel = 0.3f;
+constexpr float kMass = 1200.0f;
+// Wheel mounts sit at the body's origin height, so at rest the body stands radius plus the extended
+// half of the travel above the ground.
+constexpr float kRestHeight = kRadius + kTravel * 0.5f;
+
+// A box chassis of 1200 kg on four wheels: front left, front right, rear left, rear right.
+class WheelColliderTest : public testing_support::PhysicsFixture {
+  protected:
+    void SetUp() override {
+        ground();
+        car = &GameObject::create("Car");
+        car->transform().setPosition({0, kRestHeight + 0.2f, 0});
+        body = &car->addComponent<Rigidbody>();
+        body->setMass(kMass);
+        car->addComponent<BoxCollider>().setSize({1.8f, 0.5f, 4.2f});
+        car->getComponent<BoxCollider>()->setCenter({0, 0.35f, 0});
+        body->setCenterOfMass({0, 0.1f, 0});
+        const Vec3 mounts[] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject& w = GameObject::create("Wheel" + std::to_string(i));
+            w.transform().setParent(&car->transform(), false);
+            w.transform().setLocalPosition(mounts[i]);
+            wheels[i] = &w.addComponent<WheelCollider>();
+            wheels[i]->setRadius(kRadius);
+            wheels[i]->setSuspensionDistance(kTravel);
+        }
+    }
+
+    void settle() { seconds(3.0f); }
+    float speed() const { return body->velocity().magnitude(); }
+    float heading() const { return car->transform().eulerAngles().y; }
+    void motor(float torque, bool front = false) {
+        for (int i = front ? 0 : 2; i < (front ? 2 : 4); ++i)
+            wheels[i]->setMotorTorque(torque);
+    }
+    void brake(float torque, bool frontOnly = false) {
+        for (int i = 0; i < (frontOnly ? 2 : 4); ++i)
+            wheels[i]->setBrakeTorque(torque);
+    }
+    void steer(float degrees) {
+        wheels[0]->setSteerAngle(degrees);
+        wheels[1]->setSteerAngle(degrees);
+    }
+    // Rolls at a speed, then holds it with the rear motor, as a driver would.
+    void cruise(float target, float duration) {
+        for (int i = 0; i < static_cast<int>(duration * 50); ++i) {
+            motor(clamp((target - speed()) * 800.0f, -300.0f, 600.0f));
+            seconds(0.02f);
+        }
+    }
+
+    GameObject* car = nullptr;
+    Rigidbody* body = nullptr;
+    std::array<WheelCollider*, 4> wheels{};
+};
+
+TEST_F(WheelColliderTest, SettlesAtTheSuspensionRestHeightWithoutDrifting) {
+    settle();
+    EXPECT_NEAR(car->transform().position().y, kRestHeight, 0.005f);
+    const Vec3 settled = car->transform().position();
+    seconds(5.0f);
+    EXPECT_LT(distance(car->transform().position(), settled), 1e-3f);
+    EXPECT_LT(angle(car->transform().rotation(), Quat::identity()), 0.1f);
+    for (WheelCollider* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.force, kMass * 9.81f / 4.0f, 30.0f);
+        EXPECT_NEAR(w->sprungMass(), kMass / 4.0f, 1.0f);
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+        Vec3 position;
+        Quat rotation;
+        w->GetWorldPose(position, rotation);
+        EXPECT_NEAR(position.y, kRadius, 0.005f);  // the wheel stands on the ground
+    }
+}
+
+TEST_F(WheelColliderTest, MotorTorqueDrivesTheCarStraightAhead) {
+    settle();
+    motor(400.0f);
+    seconds(3.0f);
+    // 2 x 400 N m over 0.35 m on 1200 kg: about 1.9 m/s^2, less the wheels' own spin-up.
+    EXPECT_NEAR(body->velocity().z, 5.5f, 0.5f);
+    EXPECT_NEAR(car->transform().position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(heading(), 0.0f, 0.2f);
+    const float rolling = body->velocity().z / kRadius * 60.0f / (2.0f * kPi);
+    EXPECT_GT(wheels[2]->rpm(), rolling);  // a driven wheel turns a little faster than the ground
+    EXPECT_LT(wheels[2]->rpm(), rolling * 1.1f);
+    EXPECT_NEAR(wheels[0]->rpm(), rolling, 2.0f);  // free front wheels roll along
+    WheelHit hit;
+    ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
+    EXPECT_GT(hit.forwardSlip, 0.01f);
+    EXPECT_NEAR(hit.forwardDir.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.sidewaysDir.x, 1.0f, 1e-3f);
+}
+
+TEST_F(WheelColliderTest, BrakeTorqueStopsTheCarAndHoldsIt) {
+    settle();
+    cruise(20.0f, 12.0f);
+    ASSERT_NEAR(speed(), 20.0f, 0.5f);
+    motor(0.0f);
+    const float start = car->transform().position().z;
+    brake(1000.0f, true);  // the foot brake works on the front axle
+    float stoppedAfter = 0.0f;
+    for (int i = 0; i < 500 && speed() > 0.01f; ++i) {
+        seconds(0.02f);
+        stoppedAfter += 0.02f;
+    }
+    const float stoppingDistance = car->transform().position().z - start;
+    // 2 x 1000 N m over 0.35 m: 4.8 m/s^2, so 42 m from 20 m/s while the front tyres hold.
+    EXPECT_NEAR(stoppingDistance, 42.0f, 3.0f);
+    EXPECT_NEAR(stoppedAfter, 4.2f, 0.4f);
+    seconds(1.0f);  // it rocks back on its springs
+    const Vec3 stopped = car->transform().position();
+    seconds(3.0f);
+    EXPECT_LT(distance(car->transform().position(), stopped), 1e-3f);
+    for (WheelCollider* w : wheels)
+        EXPECT_NEAR(w->rpm(), 0.0f, 0.5f);
+}
+
+TEST_F(WheelColliderTest, LockedWheelsSlideFurtherThanRollingOnes) {
+    settle();
+    cruise(20.0f, 12.0f);
+    motor(0.0f);
+    const float start = car->transform().position().z;
+    brake(5000.0f);
+    seconds(8.0f);
+    EXPECT_LT(speed(), 0.01f);
+    // Sliding on the forward asymptote (half the peak grip): about 40 m.
+    EXPECT_NEAR(car->transform().position().z - start, 40.8f, 4.0f);
+}
+
+TEST_F(WheelColliderTest, BrakesHoldAParkedCarOnASlope) {
+    physics().setGravity(Quat::euler(6.0f, 0, 0) * Vec3(0, -9.81f, 0));  // the ground tilts forward
+    brake(1500.0f);
+    settle();
+    const Vec3 parked = car->transform().position();
+    seconds(5.0f);
+    EXPECT_LT(distance(car->transform().position(), parked), 2e-3f);
+    brake(0.0f);
+    seconds(2.0f);
+    EXPECT_GT(distance(car->transform().position(), parked), 0.5f);  // released, it rolls away
+}
+
+TEST_F(WheelColliderTest, SteeringTurnsTheCarIntoACurve) {
+    settle();
+    cruise(10.0f, 5.0f);
+    steer(15.0f);
+    cruise(10.0f, 1.0f);
+    // Turned right (+x): on a 2.6 m wheelbase 15 degrees make a 9.7 m circle, at most 59 degrees a second.
+    EXPECT_GT(car->transform().position().x, 2.0f);
+    EXPECT_GT(heading(), 35.0f);
+    EXPECT_LT(heading(), 62.0f);
+    Vec3 position;
+    Quat rotation;
+    wheels[0]->GetWorldPose(position, rotation);  // spun about its axle, which is steered
+    EXPECT_NEAR(angle(rotation * Vec3::right(), car->transform().right()), 15.0f, 0.5f);
+}
+
+TEST_F(WheelColliderTest, LoweringRearSidewaysGripRaisesTheirSlip) {
+    auto rearSlip = [&](float stiffness) {
+        SetUp();  // a fresh car on the same ground, away from the last one
+        car->transform().setPosition({stiffness * 200.0f, kRestHeight, 0});
+        for (int i = 2; i < 4; ++i) {
+            WheelFrictionCurve curve = wheels[i]->sidewaysFriction();
+            curve.stiffness = stiffness;
+            wheels[i]->setSidewaysFriction(curve);
+        }
+        settle();
+        cruise(14.0f, 5.0f);
+        steer(20.0f);
+        float peak = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            cruise(14.0f, 0.02f);
+            WheelHit hit;
+            if (wheels[3]->GetGroundHit(hit)) peak = std::max(peak, std::fabs(hit.sidewaysSlip));
+        }
+        return peak;
+    };
+    const float firm = rearSlip(1.0f);
+    const float loose = rearSlip(0.3f);
+    EXPECT_GT(firm, 0.02f);
+    EXPECT_GT(loose, firm * 2.0f);
+    EXPECT_GT(loose, 0.35f);  // enough to draw skid marks
+}
+
+TEST_F(WheelColliderTest, AWheelInTheAirHangsAtFullTravelAndSpinsFreely) {
+    car->transform().setPosition({0, 5, 0});
+    body->setIsKinematic(true);
+    motor(100.0f);
+    seconds(0.5f);
+    EXPECT_FALSE(wheels[2]->isGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(wheels[2]->GetGroundHit(hit));
+    Vec3 position;
+    Quat rotation;
+    wheels[2]->GetWorldPose(position, rotation);
+    EXPECT_NEAR(position.y, 5.0f - kTravel, 1e-4f);
+    // A kinematic (showroom) car does not turn its wheels.
+    EXPECT_FLOAT_EQ(wheels[2]->rpm(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST_F(WheelColliderTest, BrokenWheelValuesKeepTheOldOnesAndSaySo) {
+    log::Capture capture;
+    wheels[0]->setRadius(std::nanf(""));
+    wheels[0]->setSuspensionDistance(-1.0f);
+    EXPECT_FLOAT_EQ(wheels[0]->radius(), kRadius);
+    EXPECT_FLOAT_EQ(wheels[0]->suspensionDistance(), kTravel);
+    EXPECT_TRUE(capture.contains("wheel 'Wheel0': radius"));
+    EXPECT_TRUE(capture.contains("wheel 'Wheel0': suspensionDistance"));
+}
+
+TEST_F(WheelColliderTest, ANegativeBrakeTorqueBrakesNothing) {
+    settle();
+    cruise(10.0f, 4.0f);
+    motor(0.0f);
+    brake(-5000.0f);
+    EXPECT_FLOAT_EQ(wheels[0]->brakeTorque(), 0.0f);
+    seconds(1.0f);
+    EXPECT_GT(speed(), 9.8f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WheelColliderTest, ACopiedCarDrivesOnItsOwnBody) {
+    wheels[0]->setRadius(0.4f);
+    GameObject& copy = GameObject::instantiate(*car, {20, kRestHeight + 0.2f, 0}, Quat::identity());
+    settle();
+    auto copies = copy.getComponentsInChildren<WheelCollider>();
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_FLOAT_EQ(copies[0]->radius(), 0.4f);
+    for (WheelCollider* w : copies)
+        EXPECT_EQ(w->attachedRigidbody(), copy.getComponent<Rigidbody>());
+    EXPECT_FLOAT_EQ(copy.getComponent<Rigidbody>()->mass(), kMass);
+    for (WheelCollider* w : copies)
+        w->setMotorTorque(300.0f);
+    seconds(1.0f);
+    EXPECT_GT(copy.getComponent<Rigidbody>()->velocity().z, 1.0f);
+    EXPECT_LT(body->velocity().magnitude(), 0.01f);  // the original stays parked
+}
+
+}  // namespace
