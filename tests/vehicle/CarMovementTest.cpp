@@ -20,8 +20,6 @@ using Shift = game::CarMovement::GearUpDown;
 
 class CarMovementTest : public testing_support::DriveFixture {
   protected:
-    ~CarMovementTest() override { Input::reset(); }
-
     void press(Key key) {
         Input::injectKey(key, true);
         frames(1, kStep);
@@ -49,7 +47,7 @@ class CarMovementTest : public testing_support::DriveFixture {
 };
 
 TEST_F(CarMovementTest, BandsAreRunningSumsOfTorqueOverRatioOverFinalDrive) {
-    makeCar();
+    loadScene();
     const game::CarConfig& config = car->carConfig;
     float sum = 0.0f;
     for (int gear = 0; gear < static_cast<int>(config.GearSettings.GearboxGearRatio.size()); ++gear) {
@@ -77,7 +75,7 @@ TEST_F(CarMovementTest, BandsAreRunningSumsOfTorqueOverRatioOverFinalDrive) {
 }
 
 TEST_F(CarMovementTest, FullAutomaticShiftsUpAtEachBandTopAndSettlesAtTopSpeed) {
-    makeCar();
+    loadScene();
     pedal(1.0f);
     std::vector<float> shiftSpeeds;
     int gear = car->currentGear;
@@ -104,7 +102,7 @@ TEST_F(CarMovementTest, FullAutomaticShiftsUpAtEachBandTopAndSettlesAtTopSpeed) 
 }
 
 TEST_F(CarMovementTest, FullBrakingFrom100StopsInAPlausibleDistance) {
-    makeCar();
+    loadScene();
     ASSERT_TRUE(accelerateTo(100.0f));
     const float distance = brakeToStop();
     std::printf("stopping distance from 100 km/h: %.1f m\n", distance);
@@ -113,7 +111,7 @@ TEST_F(CarMovementTest, FullBrakingFrom100StopsInAPlausibleDistance) {
 }
 
 TEST_F(CarMovementTest, BrakingLightsTheBrakeLightAndHoldsTheFrontWheelsOnly) {
-    makeCar();
+    loadScene();
     ASSERT_TRUE(accelerateTo(40.0f));
     pedal(-1.0f);
     frames(1, kStep);
@@ -128,25 +126,25 @@ TEST_F(CarMovementTest, BrakingLightsTheBrakeLightAndHoldsTheFrontWheelsOnly) {
 }
 
 TEST_F(CarMovementTest, FullSteeringIsThirtyDegreesAtRestAndAQuarterAtTopSpeed) {
-    makeCar();
-    wheel->setKeyTurn(1.0f);
+    loadScene();
+    steerKeys(1.0f);
     seconds(1.0f);
     EXPECT_FLOAT_EQ(car->wheels.getSteerAngle(), 30.0f);
     EXPECT_NEAR(car->carConfig.steeringWheelTrans->localEulerAngles().z, 720.0f - 500.0f, 0.01f);
-    wheel->setKeyTurn(0.0f);
+    steerKeys(0.0f);
     seconds(1.0f);
     ASSERT_TRUE(accelerateTo(maxSpeed() - 0.5f));
-    wheel->setKeyTurn(-1.0f);
+    steerKeys(-1.0f);
     seconds(0.5f);
     ASSERT_GT(car->getSpeed(), 0.75f * maxSpeed());
     EXPECT_FLOAT_EQ(car->wheels.getSteerAngle(), -7.5f);
 }
 
 TEST_F(CarMovementTest, TheHandBrakeInATurnAt60MakesTheRearSlide) {
-    makeCar();
+    loadScene();
     ASSERT_TRUE(accelerateTo(60.0f));
     pedal(0.0f);
-    wheel->setKeyTurn(1.0f);
+    steerKeys(1.0f);
     auto rearSlipOver = [&](float duration) {
         float most = 0.0f;
         for (int i = 0; i < static_cast<int>(duration / kStep); ++i) {
@@ -174,7 +172,7 @@ TEST_F(CarMovementTest, TheHandBrakeInATurnAt60MakesTheRearSlide) {
 }
 
 TEST_F(CarMovementTest, FullAutomaticDropsToReverseWithTheBrakeHeldAndDrivesBack) {
-    makeCar();
+    loadScene();
     ASSERT_TRUE(accelerateTo(20.0f));
     pedal(-1.0f);
     int frame = 0;
@@ -203,7 +201,7 @@ TEST_F(CarMovementTest, FullAutomaticDropsToReverseWithTheBrakeHeldAndDrivesBack
 }
 
 TEST_F(CarMovementTest, ManuelShiftsOnlyOnTheKeysAndTheThrottleDrivesBackInReverse) {
-    makeCar(GearTypes::Manuel);
+    loadScene(GearTypes::Manuel);
     ASSERT_TRUE(accelerateTo(bandOf(0)));
     seconds(2.0f);
     EXPECT_EQ(car->currentGear, 0) << "no automatic up-shift";
@@ -224,7 +222,7 @@ TEST_F(CarMovementTest, ManuelShiftsOnlyOnTheKeysAndTheThrottleDrivesBackInRever
 }
 
 TEST_F(CarMovementTest, RealAutomaticChangesBetweenReverseAndFirstOnlyBelowOneKmh) {
-    makeCar(GearTypes::RealAutomatic);
+    loadScene(GearTypes::RealAutomatic);
     ASSERT_TRUE(accelerateTo(bandOf(0) + 5.0f));
     EXPECT_EQ(car->currentGear, 1) << "forward gears shift by themselves";
     press(Key::LeftControl);
@@ -254,7 +252,7 @@ TEST_F(CarMovementTest, RealAutomaticChangesBetweenReverseAndFirstOnlyBelowOneKm
 }
 
 TEST_F(CarMovementTest, AfterAnUpShiftTheEngineSpeedFallsToIdleAndTheNeedleFollowsSmoothly) {
-    makeCar();
+    loadScene();
     ASSERT_TRUE(accelerateTo(bandOf(0) - 3.0f));
     const engine::AudioSource* exterior = car->carSounds.Exterior.get();
     float lastPitch = exterior->pitch();
@@ -277,8 +275,9 @@ TEST_F(CarMovementTest, AfterAnUpShiftTheEngineSpeedFallsToIdleAndTheNeedleFollo
 }
 
 TEST_F(CarMovementTest, AMenuCarHoldsItsFrontBrakesLitAndSilent) {
-    makeCar(GearTypes::FullAutomatic, game::GameMode::Menu);
-    EXPECT_FALSE(CarMovement::playerCar);
+    CarMovement& player = loadScene();
+    car = &extraCar(game::GameMode::Menu);
+    EXPECT_EQ(CarMovement::playerCar.get(), &player) << "a display car never registers";
     EXPECT_EQ(car->wheels.frontWheels.FrontLeft.wheelCollider->brakeTorque(), 5000.0f);
     EXPECT_EQ(car->wheels.frontWheels.FrontRight.wheelCollider->brakeTorque(), 5000.0f);
     EXPECT_EQ(car->lights.breakeLight.getStatus(), game::LightStatus::On);
@@ -290,16 +289,16 @@ TEST_F(CarMovementTest, AMenuCarHoldsItsFrontBrakesLitAndSilent) {
 }
 
 TEST_F(CarMovementTest, ANewPlayerCarReplacesAnEarlierOne) {
-    CarMovement& first = makeCar();
+    CarMovement& first = loadScene();
     EXPECT_EQ(CarMovement::playerCar.get(), &first);
     const engine::Ref<CarMovement> old(first);
-    CarMovement& second = makeCar();
+    CarMovement& second = extraCar(game::GameMode::GamePlay);
     EXPECT_EQ(CarMovement::playerCar.get(), &second);
     EXPECT_FALSE(old);
 }
 
 TEST_F(CarMovementTest, HooksStandInForTheWreckCheckAndTheHandBrakeButton) {
-    makeCar();
+    loadScene();
     bool held = false;
     car->hooks.handbrakeButton = [&] { return held; };
     held = true;

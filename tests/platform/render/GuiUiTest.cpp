@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "platform/render/Camera.hpp"
@@ -182,7 +184,8 @@ TEST_F(GuiRenderUi, FillsShowExactlyWhatFillCoversSays) {
         image.setFillAmount(c.amount);
         frame();
         std::string which = "method " + std::to_string(static_cast<int>(c.method)) + " origin " +
-                            std::to_string(static_cast<int>(c.origin)) + " amount " + std::to_string(c.amount);
+                            std::to_string(static_cast<int>(c.origin)) + " amount " +
+                            std::to_string(c.amount);
         int wrong = 0, checked = 0;
         for (int y = 20; y < 100; y += 3)
             for (int x = 40; x < 120; x += 3) {
@@ -204,9 +207,11 @@ TEST_F(GuiRenderUi, FillsShowExactlyWhatFillCoversSays) {
 
 TEST_F(GuiRenderUi, HalfGroupAlphaBlendsHalfway) {
     Canvas& ui = canvas();
-    GameObject& group = RectTransform::create("Group", &ui.transform()).gameObject();
-    group.addComponent<CanvasGroup>().setAlpha(0.5f);
-    panel(group.transform(), {60, 40, 40, 40}, kRed);
+    RectTransform& group = RectTransform::create("Group", &ui.transform());
+    group.setAnchors({0, 0}, {1, 1});
+    group.setSizeDelta({0, 0});
+    group.gameObject().addComponent<CanvasGroup>().setAlpha(0.5f);
+    panel(group, {60, 40, 40, 40}, kRed);
     frame();
     Color half{(kRed.r + kSky.r) / 2, (kRed.g + kSky.g) / 2, (kRed.b + kSky.b) / 2, 1};
     EXPECT_TRUE(near(at(80, 60), half, 4.0f / 255.0f)) << describe(at(80, 60));
@@ -220,7 +225,7 @@ TEST_F(GuiRenderUi, TheUiDrawsOverTheSceneAndCanvasesStackBySortOrder) {
     EXPECT_TRUE(near(at(80, 60), kBlue)) << describe(at(80, 60));
     EXPECT_TRUE(near(at(62, 42), kRed)) << "the lower canvas over the box";
     EXPECT_GT(at(55, 60).g, 0.4f) << "the box, lit or not, where no UI is";
-    EXPECT_EQ(renderer->stats().uiDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 1) << "plain panels in a row share a draw";
 }
 
 TEST_F(GuiRenderUi, TurkishTextInksItsRectangleAndNothingOutside) {
@@ -247,14 +252,14 @@ TEST_F(GuiRenderUi, LabelsAlignInTheirRectangleAndWrapAtWords) {
 }
 
 TEST_F(GuiRenderUi, ALongLabelWrapsOntoLinesInsideItsWidth) {
-    label(canvas(), {30, 10, 100, 100}, "one two three four five six", 14, TextAnchor::UpperLeft);
+    label(canvas(), {30, 10, 60, 100}, "one two three four five six", 14, TextAnchor::UpperLeft);
     frame();
-    EXPECT_EQ(inked(0, 0, 30, kHeight) + inked(130, 0, kWidth, kHeight), 0) << "ink beside the rectangle";
+    EXPECT_EQ(inked(0, 0, 30, kHeight) + inked(90, 0, kWidth, kHeight), 0) << "ink beside the rectangle";
     // Rows with ink come in separate bands, one per line.
     int bands = 0;
     bool inBand = false;
     for (int y = kHeight - 1; y >= 0; --y) {
-        bool row = inked(30, y, 130, y + 1) > 0;
+        bool row = inked(30, y, 90, y + 1) > 0;
         bands += row && !inBand ? 1 : 0;
         inBand = row;
     }
