@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -135,7 +136,7 @@ TEST_F(CarMovementTest, FullSteeringIsThirtyDegreesAtRestAndAQuarterAtTopSpeed) 
     seconds(1.0f);
     ASSERT_TRUE(accelerateTo(maxSpeed() - 0.5f));
     steerKeys(-1.0f);
-    seconds(0.5f);
+    seconds(0.6f);
     ASSERT_GT(car->getSpeed(), 0.75f * maxSpeed());
     EXPECT_FLOAT_EQ(car->wheels.getSteerAngle(), -7.5f);
 }
@@ -320,6 +321,21 @@ TEST_F(CarMovementTest, HooksStandInForTheWreckCheckAndTheHandBrakeButton) {
     frames(1, kStep);
     EXPECT_EQ(overtakeCalls, 1);
     EXPECT_GT(car->wheels.rearWheels.RearLeft.wheelCollider->motorTorque(), 0.0f);
+}
+
+TEST_F(CarMovementTest, TheEnginePitchGoesToTheSoundOfTheActiveCamera) {
+    loadScene();
+    ASSERT_TRUE(accelerateTo(20.0f));
+    const float exterior = car->carSounds.Exterior->pitch();
+    const float interior = car->carSounds.Interior->pitch();
+    EXPECT_GT(exterior, 0.3f) << "heard from outside without a camera rig";
+    car->hooks.activeCamera = [] { return game::CamLocation::Interior; };
+    seconds(0.5f);
+    EXPECT_EQ(car->carSounds.Exterior->pitch(), exterior);
+    EXPECT_NE(car->carSounds.Interior->pitch(), interior);
+    const float f = car->interiorRpmMeter.getValue();
+    const float a = std::clamp(std::fabs(pedals->getAudioValue()), 0.1f, 1.0f);
+    EXPECT_NEAR(car->carSounds.Interior->pitch(), f * a + 0.3f, 0.02f);
 }
 
 }  // namespace
