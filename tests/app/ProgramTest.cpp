@@ -7,30 +7,14 @@
 #include <string>
 
 #include "platform/store/SettingsStore.hpp"
+#include "support/ProgramRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun runCommand(const std::string& command) {
-    ProgramRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-ProgramRun runProgram(const std::string& arguments) {
-    return runCommand(std::string(REDLINE_BINARY) + " " + arguments + " 2>&1");
-}
+using testing_support::ProgramRun;
+using testing_support::runCommand;
+using testing_support::runProgram;
 
 TEST(Program, AHeadlessRunOfSixtyFramesEndsWellAndLeavesTheSave) {
     testing_support::TempDir dir;
@@ -107,7 +91,7 @@ TEST(Program, HeadlessRunsPlayOnTheTimelineOrOnOpenALsNullDriver) {
     for (Case c : {Case{"", "timeline"}, Case{"ALSOFT_DRIVERS=null ", "OpenAL Soft"}}) {
         testing_support::TempDir dir;
         std::string command = std::string(c.environment) + REDLINE_BINARY +
-                              " --headless --frames 120 --data-dir " + dir.path().string() + " 2>&1";
+                              " --headless --frames 120 --data-dir " + dir.path().string();
         ProgramRun run = runCommand(command);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.backend), std::string::npos) << c.backend << ": " << run.output;

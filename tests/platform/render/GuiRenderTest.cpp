@@ -23,6 +23,7 @@
 #include "platform/window/Display.hpp"
 #include "platform/window/Window.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/ProgramRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -270,23 +271,8 @@ TEST_F(GuiRender, TheWindowsEventsReachTheEngineAndTheListeners) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments) {
-    std::string command = std::string(REDLINE_BINARY) + " " + arguments + " 2>&1";
-    ProgramRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing_support::ProgramRun;
+using testing_support::runProgram;
 
 TEST_F(GuiRender, TheProgramWritesAScreenshotOfTheDemoAndEnds) {
     renderer.reset();
