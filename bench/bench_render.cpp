@@ -1,5 +1,7 @@
 // Whole frames at 1280x720 in a real window at each quality level: a ground plate, a few hundred boxes
-// and wheels and a skid line, against the same frame with nothing in it (clear, copy and swap only).
+// and wheels and a skid line, against the same frame with nothing in it (clear, copy and swap only), and
+// the scene again under a HUD-like UI of about 200 graphics (panels, sprites, 40 labels, two of them
+// changing every frame) for the UI's share of the frame.
 // Needs a display (run under xvfb-run); without one it says so and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,11 @@
 #include "platform/render/MeshShapes.hpp"
 #include "platform/render/Quality.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SpritePainter.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/window/Display.hpp"
 
 namespace {
@@ -63,26 +70,86 @@ void buildTestScene() {
     line.color = {0.1f, 0.1f, 0.1f, 1};
 }
 
+RectTransform& uiBox(Canvas& canvas, Vec2 min, Vec2 size) {
+    RectTransform& rect = RectTransform::create("Box", &canvas.transform());
+    rect.setAnchors({0, 0}, {0, 0});
+    rect.setPivot({0, 0});
+    rect.setAnchoredPosition(min);
+    rect.setSizeDelta(size);
+    return rect;
+}
+
+SpriteHandle paintedSprite(int kind) {
+    SpritePainter painter(64, 64);
+    if (kind == 0) painter.fillCircle({32, 32}, 30, Color::white());
+    if (kind == 1) painter.fillRing({32, 32}, 30, 22, Color::white());
+    if (kind == 2) painter.fillRoundedRect({2, 2}, {62, 62}, 12, Color::white());
+    return painter.toSprite("Sprite" + std::to_string(kind));
+}
+
+// 60 panels, 100 sprite images in runs of one sprite (some filled), 40 labels; the two it returns are
+// for text that changes every frame.
+std::vector<Text*> buildTestUi() {
+    Canvas& canvas = Canvas::create("Hud");
+    canvas.setReferenceResolution({1920, 1080});
+    for (int i = 0; i < 60; ++i)
+        uiBox(canvas, {static_cast<float>(i % 10) * 190.0f, static_cast<float>(i / 10) * 60.0f}, {180, 50})
+            .gameObject()
+            .addComponent<Image>(nullptr, Color{0.1f, 0.1f, 0.12f, 0.6f});
+    const SpriteHandle sprites[] = {paintedSprite(0), paintedSprite(1), paintedSprite(2)};
+    for (int i = 0; i < 100; ++i) {
+        Image& image =
+            uiBox(canvas, {static_cast<float>(i % 20) * 95.0f, 400.0f + static_cast<float>(i / 20) * 95.0f},
+                  {80, 80})
+                .gameObject()
+                .addComponent<Image>(sprites[i / 34], Color{0.9f, 0.3f, 0.2f, 1});
+        if (i % 10 == 0) {
+            image.setFillMethod(FillMethod::Radial360);
+            image.setFillAmount(0.7f);
+        }
+    }
+    std::vector<Text*> changing;
+    for (int i = 0; i < 40; ++i) {
+        Text& label =
+            uiBox(canvas, {static_cast<float>(i % 8) * 240.0f, 900.0f + static_cast<float>(i / 8) * 36.0f},
+                  {230, 34})
+                .gameObject()
+                .addComponent<Text>("Label " + std::to_string(i) + " şöğüç");
+        label.setFontSize(24);
+        label.setAlignment(TextAnchor::MiddleCenter);
+        if (i < 2) changing.push_back(&label);
+    }
+    return changing;
+}
+
 // One window for every run, opened by main.
 Display* display = nullptr;
 
-void frames(benchmark::State& state, bool withScene) {
+void frames(benchmark::State& state, bool withScene, bool withUi = false) {
     Quality::setLevel(static_cast<int>(state.range(0)));
     {
         Engine engine;
         display->attach(engine);
         buildCameraAndSun();
         if (withScene) buildTestScene();
+        std::vector<Text*> changing = withUi ? buildTestUi() : std::vector<Text*>{};
         engine.runFrame(1.0f / 60.0f);
         display->present();
+        int frame = 0;
         for (auto _ : state) {
+            ++frame;
+            for (Text* text : changing)
+                text->setText(std::to_string(frame % 240) + " km/h");
             engine.runFrame(1.0f / 60.0f);
             display->present();
         }
+        const FrameStats& stats = display->renderer().stats();
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["draw_calls"] = display->renderer().stats().drawCalls;
-        state.counters["triangles"] = static_cast<double>(display->renderer().stats().triangles);
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["ui_graphics"] = stats.uiGraphics;
+        state.counters["ui_draw_calls"] = stats.uiDrawCalls;
     }
 }
 
@@ -94,6 +161,10 @@ void sceneFrame(benchmark::State& state) {
     frames(state, true);
 }
 
+void sceneAndUiFrame(benchmark::State& state) {
+    frames(state, true, true);
+}
+
 }  // namespace
 
 BENCHMARK(emptyFrame)
@@ -103,6 +174,11 @@ BENCHMARK(emptyFrame)
     ->UseRealTime();
 BENCHMARK(sceneFrame)
     ->Name("scene_frame/quality")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(sceneAndUiFrame)
+    ->Name("scene_and_ui_frame/quality")
     ->DenseRange(1, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/TextLayout.hpp"
 
 namespace engine {
 namespace {
@@ -29,24 +30,25 @@ std::optional<std::filesystem::path> search(const std::filesystem::path& root, s
     return std::nullopt;
 }
 
-TextBitmap toBitmap(SDL_Surface* rendered) {
+// Coverage into premultiplied white.
+void copyCoverage(SDL_Surface* rendered, GlyphBitmap& glyph) {
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!surface) return {};
-    TextBitmap bitmap{surface->w, surface->h, {}};
-    bitmap.rgba.resize(static_cast<std::size_t>(surface->w) * surface->h * 4);
+    if (!surface) return;
+    glyph.width = surface->w;
+    glyph.height = surface->h;
+    glyph.rgba.resize(static_cast<std::size_t>(surface->w) * surface->h * 4);
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
-            // The text is white, so premultiplied every channel is its coverage.
             std::uint8_t alpha = row[x * 4 + 3];
-            std::fill_n(&bitmap.rgba[(static_cast<std::size_t>(y) * surface->w + x) * 4], 4, alpha);
+            std::fill_n(&glyph.rgba[(static_cast<std::size_t>(y) * surface->w + x) * 4], 4, alpha);
+            glyph.blank = glyph.blank && alpha == 0;
         }
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
-    return bitmap;
 }
 
 }  // namespace
@@ -95,8 +97,15 @@ _TTF_Font* FontLibrary::font(int pixelSize) {
 
 float FontLibrary::measure(std::string_view text, int pixelSize) {
     TTF_Font* f = font(pixelSize);
-    int width = 0, height = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f, std::string(text).c_str(), &width, &height) != 0) return 0.0f;
+    if (!f) return 0.0f;
+    int width = 0;
+    char32_t previous = 0;
+    for (char32_t code : decodeUtf8(text)) {
+        int advance = 0;
+        if (TTF_GlyphMetrics32(f, code, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+        width += advance + (previous ? TTF_GetFontKerningSizeGlyphs32(f, previous, code) : 0);
+        previous = code;
+    }
     return static_cast<float>(width);
 }
 
@@ -110,15 +119,26 @@ int FontLibrary::lineHeight(int pixelSize) {
     return f ? TTF_FontHeight(f) : 0;
 }
 
-TextBitmap FontLibrary::render(const std::string& text, int pixelSize) {
+int FontLibrary::kerning(char32_t previous, char32_t next, int pixelSize) {
     TTF_Font* f = font(pixelSize);
-    if (!f || text.empty()) return {};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    return f ? TTF_GetFontKerningSizeGlyphs32(f, previous, next) : 0;
+}
+
+GlyphBitmap FontLibrary::glyph(char32_t code, int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    GlyphBitmap glyph;
+    int minX = 0;
+    if (!f || TTF_GlyphMetrics32(f, code, &minX, nullptr, nullptr, nullptr, &glyph.advance) != 0) return {};
+    // The surface starts at the glyph's leftmost ink when that is left of the pen.
+    glyph.left = std::min(minX, 0);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(f, code, SDL_Color{255, 255, 255, 255});
     if (!rendered) {
-        log::warning(std::string("ui: text '") + text + "' does not render (" + TTF_GetError() + ")");
+        log::warning("ui: character U+" + std::to_string(static_cast<unsigned>(code)) + " does not render (" +
+                     TTF_GetError() + ")");
         return {};
     }
-    return toBitmap(rendered);
+    copyCoverage(rendered, glyph);
+    return glyph;
 }
 
 }  // namespace engine

@@ -67,7 +67,7 @@ struct FrameStats {
     int views = 0;
     int visibleDrawables = 0;
     int uiGraphics = 0;   // UI graphics drawn (or, headless, that would be)
-    int uiDrawCalls = 0;  // headless: what batching consecutive images of one sprite would take
+    int uiDrawCalls = 0;  // headless: what batching graphics of one texture in a row would take
 };
 
 }  // namespace engine

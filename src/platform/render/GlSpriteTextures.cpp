@@ -1,7 +1,6 @@
 #include "platform/render/GlSpriteTextures.hpp"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace engine {
@@ -21,31 +20,25 @@ std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-GlSpriteTextures::GlSpriteTextures() {
-    const std::array<std::uint8_t, 4> texel{255, 255, 255, 255};
-    white_ = GlTexture::upload(1, 1, texel.data(), false);
-}
-
 GlSpriteTextures::~GlSpriteTextures() {
     for (auto& [sprite, entry] : entries_)
         entry.texture.release();
-    white_.release();
 }
 
-GlTexture GlSpriteTextures::get(const SpriteHandle& sprite) {
-    if (!sprite) return white_;
-    if (sprite->textureId) return {sprite->textureId, sprite->width, sprite->height, false};
+GLuint GlSpriteTextures::get(const SpriteHandle& sprite) {
+    if (!sprite) return 0;
+    if (sprite->textureId) return sprite->textureId;
     const std::size_t bytes = static_cast<std::size_t>(std::max(sprite->width, 0)) *
                               static_cast<std::size_t>(std::max(sprite->height, 0)) * 4;
-    if (bytes == 0 || sprite->pixels.size() != bytes) return white_;
+    if (bytes == 0 || sprite->pixels.size() != bytes) return 0;
     Entry& entry = entries_[sprite.get()];
     // A new sprite at the address of one that is gone must not get the old picture.
-    if (entry.texture.id && entry.owner.lock() == sprite) return entry.texture;
+    if (entry.texture.id && entry.owner.lock() == sprite) return entry.texture.id;
     entry.texture.release();
     entry.owner = sprite;
     entry.texture =
         GlTexture::upload(sprite->width, sprite->height, premultiplied(sprite->pixels).data(), false);
-    return entry.texture;
+    return entry.texture.id;
 }
 
 void GlSpriteTextures::forgetUnused() {

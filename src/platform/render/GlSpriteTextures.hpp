@@ -14,15 +14,13 @@ namespace engine {
 // premultiplied alpha.
 class GlSpriteTextures {
   public:
-    GlSpriteTextures();
+    GlSpriteTextures() = default;
     ~GlSpriteTextures();
     GlSpriteTextures(const GlSpriteTextures&) = delete;
     GlSpriteTextures& operator=(const GlSpriteTextures&) = delete;
 
-    // One opaque white texel, for images without a sprite.
-    const GlTexture& white() const { return white_; }
-    // The white texel for a sprite without pixels or texture.
-    GlTexture get(const SpriteHandle& sprite);
+    // The sprite's texture; 0 for none, or one without pixels or texture of its own.
+    GLuint get(const SpriteHandle& sprite);
     // Releases the textures of sprites that are gone.
     void forgetUnused();
     std::size_t size() const { return entries_.size(); }
@@ -33,7 +31,6 @@ class GlSpriteTextures {
         GlTexture texture;
     };
 
-    GlTexture white_;
     std::unordered_map<const Sprite*, Entry> entries_;
 };
 

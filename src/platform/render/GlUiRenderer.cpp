@@ -111,28 +111,37 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 int GlUiRenderer::draw(const UiFrame& frame, int width, int height) {
-    vertices_.clear();
-    runs_.clear();
-    if (ready())
-        for (const UiItem& item : frame.items)
-            item.image ? addImage(item) : addText(item);
+    build(frame);
+    // A full atlas starts again with only this frame's characters.
+    if (atlas_.overflowed()) {
+        atlas_.clear();
+        build(frame);
+    }
     int calls = flush(frame.screenSize, width, height);
     sprites_.forgetUnused();
-    text_.endFrame();
+    atlas_.endFrame();
     return calls;
+}
+
+void GlUiRenderer::build(const UiFrame& frame) {
+    vertices_.clear();
+    runs_.clear();
+    if (!ready()) return;
+    for (const UiItem& item : frame.items)
+        item.image ? addImage(item) : addText(item);
 }
 
 void GlUiRenderer::addImage(const UiItem& item) {
     const Image& image = *item.image;
-    const GlTexture texture = sprites_.get(image.sprite());
+    const GLuint sprite = sprites_.get(image.sprite());
     float fill[4] = {0, 0, 0, 1};
-    Patch whole{{0, 0}, {1, 1}, {0, 0}, {1, 1}};
+    Patch patch{{0, 0}, {1, 1}, {0, 0}, {1, 1}};
     if (image.fillMethod() == FillMethod::Horizontal && image.fillAmount() < 1.0f) {
         const float shown = image.fillAmount();
         if (image.fillOrigin() == FillOrigin::Right)
-            whole.localMin.x = whole.uvMin.x = 1.0f - shown;
+            patch.localMin.x = patch.uvMin.x = 1.0f - shown;
         else
-            whole.localMax.x = whole.uvMax.x = shown;
+            patch.localMax.x = patch.uvMax.x = shown;
     } else if (image.fillMethod() == FillMethod::Radial360 && image.fillAmount() < 1.0f) {
         const Vec2 from = towards(image.fillOrigin());
         fill[0] = image.fillClockwise() ? 2.0f : 1.0f;
@@ -140,7 +149,8 @@ void GlUiRenderer::addImage(const UiItem& item) {
         fill[2] = from.y;
         fill[3] = image.fillAmount();
     }
-    addQuad(item, texture, whole, fill);
+    if (!sprite) patch.uvMin = patch.uvMax = atlas_.whiteUv();
+    addQuad(item, sprite ? sprite : atlas_.texture().id, patch, fill);
 }
 
 // Lines laid out in the rectangle's own pixels, so the glyph quads turn and stretch with it. An upright
@@ -148,37 +158,52 @@ void GlUiRenderer::addImage(const UiItem& item) {
 void GlUiRenderer::addText(const UiItem& item) {
     const Text& label = *item.text;
     const auto& c = item.corners;
-    const float width = length(c[3] - c[0]), height = length(c[1] - c[0]);
-    if (width <= 0.0f || height <= 0.0f) return;
+    const Vec2 size{length(c[3] - c[0]), length(c[1] - c[0])};
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize() * item.scaleFactor)), 1,
                                      FontLibrary::kMaxPixelSize);
-    const auto& lines = text_.lines(label.text(), pixelSize, static_cast<int>(std::lround(width)));
-    FontLibrary& fonts = text_.fonts();
+    const auto& lines = atlas_.lines(label.text(), pixelSize, static_cast<int>(std::lround(size.x)));
+    FontLibrary& fonts = atlas_.fonts();
     const float skip = static_cast<float>(fonts.lineSkip(pixelSize));
     const float block =
         skip * static_cast<float>(lines.size() - 1) + static_cast<float>(fonts.lineHeight(pixelSize));
     const bool upright = axisAligned(item);
-    const float noFill[4] = {0, 0, 0, 1};
-    float top = alignedTop(label.alignment(), block, height);
+    float top = alignedTop(label.alignment(), block, size.y);
     for (const std::string& line : lines) {
-        const GlTexture& texture = text_.line(line, pixelSize);
-        float left = alignedLeft(label.alignment(), static_cast<float>(texture.width), width);
-        float bottom = top - static_cast<float>(texture.height);
+        Vec2 origin{alignedLeft(label.alignment(), fonts.measure(line, pixelSize), size.x), top};
+        if (upright) origin = Vec2{std::round(c[0].x + origin.x), std::round(c[0].y + origin.y)} - c[0];
+        addLine(item, line, pixelSize, origin, size);
         top -= skip;
-        if (!texture.id) continue;
-        if (upright) {
-            left = std::round(c[0].x + left) - c[0].x;
-            bottom = std::round(c[0].y + bottom) - c[0].y;
-        }
-        const Vec2 min{left / width, bottom / height};
-        const Vec2 max{(left + static_cast<float>(texture.width)) / width,
-                       (bottom + static_cast<float>(texture.height)) / height};
-        addQuad(item, texture, {min, max, {0, 1}, {1, 0}}, noFill);
     }
 }
 
-void GlUiRenderer::addQuad(const UiItem& item, const GlTexture& texture, const Patch& p,
-                           const float (&fill)[4]) {
+// One line from the pen at origin (its top-left, in the rectangle's pixels).
+void GlUiRenderer::addLine(const UiItem& item, const std::string& line, int pixelSize, Vec2 origin,
+                           Vec2 rectSize) {
+    const float noFill[4] = {0, 0, 0, 1};
+    float pen = origin.x;
+    char32_t previous = 0;
+    for (char32_t code : decodeUtf8(line)) {
+        const AtlasGlyph* glyph = atlas_.glyph(code, pixelSize);
+        if (!glyph) return;  // the atlas is full: the frame is laid out again
+        if (previous) pen += static_cast<float>(atlas_.fonts().kerning(previous, code, pixelSize));
+        previous = code;
+        if (!glyph->blank) {
+            const float left = pen + static_cast<float>(glyph->left);
+            const Vec2 min{left / rectSize.x, (origin.y - static_cast<float>(glyph->height)) / rectSize.y};
+            const Vec2 max{(left + static_cast<float>(glyph->width)) / rectSize.x, origin.y / rectSize.y};
+            addQuad(item, atlas_.texture().id,
+                    {min,
+                     max,
+                     {glyph->uvTopLeft.x, glyph->uvBottomRight.y},
+                     {glyph->uvBottomRight.x, glyph->uvTopLeft.y}},
+                    noFill);
+        }
+        pen += static_cast<float>(glyph->advance);
+    }
+}
+
+void GlUiRenderer::addQuad(const UiItem& item, GLuint texture, const Patch& p, const float (&fill)[4]) {
     const auto& c = item.corners;
     const Vec2 across = c[3] - c[0], up = c[1] - c[0];
     const Color k = item.color;
@@ -198,10 +223,10 @@ void GlUiRenderer::addQuad(const UiItem& item, const GlTexture& texture, const P
     vertex(b.x, b.y, ub.x, ub.y);
     vertex(b.x, a.y, ub.x, ua.y);
     const auto first = static_cast<GLsizei>(vertices_.size() - 6);
-    if (!runs_.empty() && runs_.back().texture == texture.id)
+    if (!runs_.empty() && runs_.back().texture == texture)
         runs_.back().count += 6;
     else
-        runs_.push_back({texture.id, first, 6});
+        runs_.push_back({texture, first, 6});
 }
 
 int GlUiRenderer::flush(Vec2 screen, int width, int height) {

@@ -4,15 +4,16 @@
 
 #include <vector>
 
+#include "platform/render/GlGlyphAtlas.hpp"
 #include "platform/render/GlSpriteTextures.hpp"
-#include "platform/render/GlTextCache.hpp"
 #include "platform/render/UiFrame.hpp"
 
 namespace engine {
 
 // Draws the UI over whatever the bound framebuffer holds: textured quads with premultiplied alpha, one
-// draw per run of quads that share a texture. Horizontal fills clip the quad; radial fills are cut in
-// the fragment shader by the same angle test Image::fillCovers makes.
+// draw per run of quads that share a texture (labels and plain panels all come from the glyph atlas;
+// each sprite has its own). Horizontal fills clip the quad; radial fills are cut in the fragment shader
+// by the same angle test Image::fillCovers makes.
 class GlUiRenderer {
   public:
     GlUiRenderer();
@@ -25,7 +26,7 @@ class GlUiRenderer {
     int draw(const UiFrame& frame, int width, int height);
 
     const GlSpriteTextures& sprites() const { return sprites_; }
-    const GlTextCache& text() const { return text_; }
+    const GlGlyphAtlas& atlas() const { return atlas_; }
 
   private:
     struct Vertex {
@@ -48,9 +49,11 @@ class GlUiRenderer {
         Vec2 uvMax;  // at localMax
     };
 
+    void build(const UiFrame& frame);
     void addImage(const UiItem& item);
     void addText(const UiItem& item);
-    void addQuad(const UiItem& item, const GlTexture& texture, const Patch& patch, const float (&fill)[4]);
+    void addLine(const UiItem& item, const std::string& line, int pixelSize, Vec2 origin, Vec2 rectSize);
+    void addQuad(const UiItem& item, GLuint texture, const Patch& patch, const float (&fill)[4]);
     int flush(Vec2 screen, int width, int height);
 
     GLuint program_ = 0;
@@ -60,7 +63,7 @@ class GlUiRenderer {
     GLuint buffer_ = 0;
     std::size_t capacity_ = 0;
     GlSpriteTextures sprites_;
-    GlTextCache text_;
+    GlGlyphAtlas atlas_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
 };

@@ -56,6 +56,28 @@ void wrapParagraph(std::string_view paragraph, float maxWidth, const MeasureText
 
 }  // namespace
 
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
+        char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        out.push_back(ok ? code : U'\uFFFD');
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
 std::vector<std::string> wrapLines(std::string_view text, float maxWidth, const MeasureText& measure) {
     std::vector<std::string> lines;
     std::size_t start = 0;

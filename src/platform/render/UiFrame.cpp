@@ -13,6 +13,12 @@ bool showsNothing(const UiItem& item) {
     return item.image->fillMethod() != FillMethod::None && item.image->fillAmount() <= 0.0f;
 }
 
+// The sprite whose texture a graphic draws with; none for the common one.
+const Sprite* textureOf(const UiItem& item) {
+    const Sprite* sprite = item.image ? item.image->sprite().get() : nullptr;
+    return sprite && (sprite->textureId || !sprite->pixels.empty()) ? sprite : nullptr;
+}
+
 }  // namespace
 
 UiFrame UiFrame::collect() {
@@ -37,12 +43,10 @@ UiFrame UiFrame::collect() {
 int UiFrame::batchCount() const {
     int batches = 0;
     const Sprite* last = nullptr;
-    bool lastWasImage = false;
-    for (const UiItem& item : items) {
-        const Sprite* sprite = item.image ? item.image->sprite().get() : nullptr;
-        if (!item.image || !lastWasImage || sprite != last) ++batches;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Sprite* sprite = textureOf(items[i]);
+        if (i == 0 || sprite != last) ++batches;
         last = sprite;
-        lastWasImage = item.image != nullptr;
     }
     return batches;
 }

@@ -27,8 +27,8 @@ struct UiFrame {
     std::vector<UiItem> items;
 
     static UiFrame collect();
-    // Draws needed when consecutive images of one sprite (or of none) share a draw and every label
-    // takes its own.
+    // Draws needed when consecutive graphics of one texture share a draw: labels and images without a
+    // picture use the UI's common texture, every sprite its own.
     int batchCount() const;
 };
 

@@ -1,11 +1,9 @@
 // The UI drawn over the 3D view by the GL renderer, in a real window; run under xvfb-run. Without a
 // display every test here skips.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -27,6 +25,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/window/Window.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/ProgramRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -280,6 +279,21 @@ TEST_F(GuiRenderUi, ARotatedLabelTurnsWithItsRectangle) {
     EXPECT_EQ(inked(0, 0, 65, kHeight) + inked(95, 0, kWidth, kHeight), 0) << "nothing across";
 }
 
+TEST_F(GuiRenderUi, AFullGlyphAtlasStartsOverAndKeepsTheFrameDrawing) {
+    Canvas& ui = canvas();
+    label(ui, {0, 0, 80, 40}, "ok", 20, TextAnchor::MiddleCenter);
+    // Characters at 300 px: far more than one atlas holds, off to the side of the window.
+    label(ui, {200, 0, 4000, 400}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 300, TextAnchor::UpperLeft);
+    for (int i = 0; i < 2; ++i) {
+        frame();
+        EXPECT_GT(inked(0, 0, 80, 40), 20) << "frame " << i;
+    }
+    GlUiRenderer own;
+    own.draw(UiFrame::collect(), kWidth, kHeight);
+    EXPECT_LT(own.atlas().glyphCount(), 26u) << "the atlas did fill up";
+    EXPECT_GE(own.atlas().glyphCount(), 2u) << "the first label's characters made it in";
+}
+
 TEST_F(GuiRenderUi, ASpritesTextureGoesWithTheSprite) {
     GlUiRenderer ui;
     Canvas& c = canvas();
@@ -299,19 +313,13 @@ TEST_F(GuiRenderUi, TheProgramsFirstFramesShowTheLoadingScreen) {
     window.reset();
     testing_support::TempDir dir;
     std::filesystem::path file = dir.path() / "loading.png";
-    std::string command = std::string(REDLINE_BINARY) + " --width 640 --height 360 --screenshot " +
-                          file.string() + " --at-frame 10 --data-dir " + dir.path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    testing_support::ProgramRun run =
+        testing_support::runProgram("--width 640 --height 360 --screenshot " + file.string() +
+                                    " --at-frame 10 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << output;
+    ASSERT_NE(pixels, nullptr) << run.output;
     auto pixel = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 3; };
     auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
         int n = 0;
@@ -320,9 +328,13 @@ TEST_F(GuiRenderUi, TheProgramsFirstFramesShowTheLoadingScreen) {
                 n += test(pixel(x, y)) ? 1 : 0;
         return n;
     };
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    auto sum = [](const stbi_uc* p) { return p[0] + p[1] + p[2]; };
+    const int background = sum(pixel(5, 5));
     auto reddish = [](const stbi_uc* p) { return p[0] > p[1] + 12 && p[0] > p[2] + 12; };
-    auto lighter = [&](const stbi_uc* p) { return p[0] + p[1] + p[2] > pixel(5, 5)[0] * 3 + 30; };
-    EXPECT_LT(pixel(5, 5)[0] + pixel(5, 5)[1] + pixel(5, 5)[2], 90) << "a dark background";
+    auto lighter = [&](const stbi_uc* p) { return sum(p) > background + 20; };
+    EXPECT_LT(background, 90) << "a dark background";
     // The ring around (0.5, 0.45 from the top), 140 of 1080 units across: about 47 px here.
     EXPECT_GT(count(290, 135, 350, 195, reddish), 60) << "the ring";
     EXPECT_EQ(count(310, 155, 330, 175, reddish), 0) << "the ring's hole";
