@@ -1,5 +1,7 @@
 #include "scenes/StartupScene.hpp"
 
+#include "levels/LevelContent.hpp"
+#include "levels/LevelManager.hpp"
 #include "menus/SoundClips.hpp"
 #include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -31,11 +33,20 @@ void buildEventSystem() {
     engine::GameObject::dontDestroyOnLoad(object);
 }
 
+// The levels go in before the manager wakes, which picks the active one from them.
+void buildLevelManager() {
+    engine::GameObject& object = engine::GameObject::create("LevelManager");
+    object.setActive(false);
+    object.addComponent<game::LevelManager>().setLevels(game::loadLevelContent().levels);
+    object.setActive(true);
+}
+
 }  // namespace
 
 engine::SceneBuild buildStartupScene(engine::Scene&, std::string firstScene) {
     buildEventSystem();
     buildSoundManager();
+    buildLevelManager();
     co_yield 0.5f;
     buildLoadingManager(std::move(firstScene));
 }

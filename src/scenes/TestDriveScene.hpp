@@ -4,9 +4,9 @@
 
 namespace scenes {
 
-// One car on flat ground with the driving controls and the digital dashboard, for trying and testing
-// the car's handling. Desktop keys: W/S or Up/Down for the pedals, A/D or Left/Right to steer, Space
-// for the hand brake, left Shift and left Control to change gear by hand.
+// One car on a marked road with its camera rig and the driving HUD, for trying and testing the car's
+// handling. Desktop keys: W/S or Up/Down for the pedals, A/D or Left/Right to steer, Space for the hand
+// brake, left Shift and left Control to change gear by hand, C to switch the camera.
 engine::SceneBuild buildTestDriveScene(engine::Scene& scene);
 
 // The car the scene drives, "content/cars".

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/store/SettingsStore.hpp"
+#include "scenes/Scenes.hpp"
 #include "support/ProgramRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -95,7 +96,8 @@ TEST(Program, HeadlessRunsPlayOnTheTimelineOrOnOpenALsNullDriver) {
         ProgramRun run = runCommand(command);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.backend), std::string::npos) << c.backend << ": " << run.output;
-        EXPECT_NE(run.output.find("scene loaded: Demo"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("scene loaded: ") + scenes::kFirstScene), std::string::npos)
+            << run.output;
     }
 }
 

@@ -1,0 +1,145 @@
+// Whole frames of the test drive (the car driving a circle on the marked ground, under the full driving
+// HUD) at 1280x720 in a real window at each quality level, and where the frame's time goes, as shares of
+// the 16.7 ms budget: simulation_ms is the frame without its render hook (fixed steps with physics_ms of
+// Bullet and tyres, the components' updates, layout and audio), render_ms the render hook (3D and UI
+// drawing), present_ms the swap. The same frames with the HUD's canvas switched off follow; there
+// render_ms is the 3D alone and ui_ms the difference to the frames with the HUD.
+// Needs a display (run under xvfb-run); without one it says so and exits 0.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/Quality.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/window/Display.hpp"
+#include "scenes/TestDriveScene.hpp"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+Display* display = nullptr;
+// Render-hook time per frame with the HUD, by quality level, for the run without it.
+std::map<int, double> renderWithHudMs;
+
+double millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The same engine hook, adding the time spent inside it to a total.
+template <class... Args>
+std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::duration& total) {
+    return [hook = std::move(hook), &total](Args... args) {
+        const auto start = Clock::now();
+        hook(args...);
+        total += Clock::now() - start;
+    };
+}
+
+void loadTestDrive(Engine& engine) {
+    engine.registerScene("TestDrive", scenes::buildTestDriveScene);
+    const auto operation = engine.loadSceneAsync("TestDrive");
+    for (int i = 0; i < 60 && !operation->isDone(); ++i)
+        engine.runFrame(kFrame);
+}
+
+void driveFrames(benchmark::State& state, bool withHud) {
+    const int quality = static_cast<int>(state.range(0));
+    Quality::setLevel(quality);
+    Engine engine;
+    display->attach(engine);
+    loadTestDrive(engine);
+    if (GameObject* hud = GameObject::find("DrivingHud")) hud->setActive(withHud);
+    // Full throttle on a right-hand circle: the car keeps moving and stays on the ground.
+    Input::injectKey(Key::W, true);
+    Input::injectKey(Key::D, true);
+    for (int i = 0; i < 120; ++i)
+        engine.runFrame(kFrame);
+    Clock::duration physics{}, render{}, present{}, frames{};
+    engine.physicsStep = timed(engine.physicsStep, physics);
+    engine.render = timed(engine.render, render);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine.runFrame(kFrame);
+        frames += Clock::now() - start;
+        const auto swap = Clock::now();
+        display->present();
+        present += Clock::now() - swap;
+    }
+    Input::reset();
+    const double n = static_cast<double>(state.iterations());
+    const double renderMs = millis(render) / n;
+    const double simulationMs = (millis(frames) - millis(render)) / n;
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["physics_ms"] = millis(physics) / n;
+    state.counters["simulation_ms"] = simulationMs;
+    state.counters["render_ms"] = renderMs;
+    state.counters["present_ms"] = millis(present) / n;
+    state.counters["simulation_share"] = simulationMs / kBudgetMs;
+    state.counters["render_share"] = renderMs / kBudgetMs;
+    if (withHud) {
+        renderWithHudMs[quality] = renderMs;
+    } else if (renderWithHudMs.count(quality)) {
+        const double uiMs = renderWithHudMs[quality] - renderMs;
+        state.counters["ui_ms"] = uiMs;
+        state.counters["ui_share"] = uiMs / kBudgetMs;
+    }
+}
+
+void withHud(benchmark::State& state) {
+    driveFrames(state, true);
+}
+
+void withoutHud(benchmark::State& state) {
+    driveFrames(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(withHud)
+    ->Name("drive_frame/quality")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(withoutHud)
+    ->Name("drive_frame_without_hud/quality")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv) {
+    log::setEchoToStderr(false);
+    installResources(
+        std::make_unique<Resources>(std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+    DisplaySettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.vsync = false;
+    std::string error;
+    std::unique_ptr<Display> window = Display::open(settings, error);
+    if (!window) {
+        std::printf("bench_frame_drive: %s; run it under xvfb-run. Nothing measured.\n", error.c_str());
+        return 0;
+    }
+    display = window.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    resetServices();
+    return 0;
+}

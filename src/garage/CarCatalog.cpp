@@ -1,0 +1,79 @@
+#include "garage/CarCatalog.hpp"
+
+#include "core/PrefsManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace game {
+namespace {
+
+template <class T>
+void bindModels(std::vector<T>& items, ItemModel T::*model, const engine::Transform& car) {
+    for (T& item : items) {
+        ItemModel& bound = item.*model;
+        if (bound.name.empty()) continue;
+        if (engine::Transform* found = car.find(bound.name))
+            bound.object = found->gameObject();
+        else
+            engine::log::warning("CarProperties '" + car.gameObject().name() + "': no model '" + bound.name +
+                                 "' for " + std::string(T::category) + " '" + item.id + "'");
+    }
+}
+
+}  // namespace
+
+CarCatalog CarCatalog::load(std::string_view garagePath, std::string_view carsPath) {
+    return from(loadGarageContent(garagePath), loadCarContent(carsPath));
+}
+
+CarCatalog CarCatalog::from(GarageContent garage, CarContentList physics) {
+    CarCatalog catalog;
+    catalog.errors_ = garage.errors;
+    catalog.errors_.insert(catalog.errors_.end(), physics.errors.begin(), physics.errors.end());
+    std::erase_if(garage.cars, [&](const GarageCar& car) {
+        if (physics.find(car.id)) return false;
+        catalog.errors_.push_back("garage car '" + car.id +
+                                  "' has no physics content of the same id; left out");
+        engine::log::error(catalog.errors_.back());
+        return true;
+    });
+    catalog.garage_ = std::move(garage);
+    catalog.physics_ = std::move(physics);
+    return catalog;
+}
+
+std::string CarCatalog::firstCarId() const {
+    return garage_.cars.empty() ? std::string() : garage_.cars.front().id;
+}
+
+void CarCatalog::installFirstCarIdSource() const {
+    PrefsManager::setFirstCarIdSource([first = firstCarId()] { return first; });
+}
+
+CarProperties& fitCarProperties(CarMovement& car, const GarageCar& content,
+                                std::vector<engine::Ref<engine::MeshRenderer>> body) {
+    engine::GameObject& object = car.gameObject();
+    if (object.activeInHierarchy())
+        engine::log::warning(
+            "CarProperties '" + content.id +
+            "': fitted to a car that is awake already; its items apply before its first frame");
+    auto& properties = object.addComponent<CarProperties>();
+    properties.carId = content.id;
+    properties.bodyMesh = std::move(body);
+    properties.paintList = content.paints;
+    properties.spoilerList = content.spoilers;
+    properties.roofList = content.roofs;
+    properties.rimList = content.rims;
+    properties.engineList = content.engines;
+    properties.brakeList = content.brakes;
+    properties.handlingList = content.handlings;
+    properties.suspensionList = content.suspensions;
+    const engine::Transform& root = object.transform();
+    bindModels(properties.spoilerList, &Spoiler::spoiler, root);
+    bindModels(properties.roofList, &Roof::roof, root);
+    bindModels(properties.rimList, &Rim::rim, root);
+    properties.storeMissingFittedItems();
+    return properties;
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "garage/UpgradeItems.hpp"
+
+namespace game {
+
+// A car of the garage as the content file describes it: its price and its eight upgrade lists. Models
+// are named (child paths under the car) and bound when the car is fitted.
+struct GarageCar {
+    std::string id;
+    int price = 0;
+    std::vector<Paint> paints;
+    std::vector<Spoiler> spoilers;
+    std::vector<Roof> roofs;
+    std::vector<Rim> rims;
+    std::vector<Engine> engines;
+    std::vector<Handling> handlings;
+    std::vector<Brake> brakes;
+    std::vector<Suspension> suspensions;
+
+    // The car's id and every item id, each a key of the save.
+    std::vector<std::string> ids() const;
+};
+
+struct GarageContent {
+    std::vector<GarageCar> cars;
+    // One line per rejected car (or for the whole file), naming the source, the car and the field.
+    std::vector<std::string> errors;
+
+    const GarageCar* find(std::string_view id) const;
+};
+
+// Cars of a garage content text (an object with a "cars" list). A car with a bad field, or with an id
+// that is already a key of the save, is left out and logged.
+GarageContent parseGarageContent(std::string_view text, std::string_view source);
+// The shipped garage, "content/garage".
+GarageContent loadGarageContent(std::string_view path = "content/garage");
+
+}  // namespace game

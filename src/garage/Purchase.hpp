@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+enum class PurchaseStatus { UnPurchased = 0, Purchased = 1 };
+
+enum class PurchaseResult {
+    PurchaseSuccessful = 0,
+    DeficientMoney = 1,
+    AlreadyPurchased = 2,
+    ProductNotFound = 3
+};
+
+// The ownership record of a car or an item, stored scrambled under its own id.
+namespace purchase {
+
+// Free goods are owned without a record; a record that does not unscramble to "Purchased" is not ownership.
+bool owned(std::string_view id, int price);
+// Checks ownership and money, stores the record and takes the price, in that order.
+PurchaseResult buy(std::string_view id, int price);
+
+}  // namespace purchase
+
+// Id of a record made without content: distinct for every record made in this run.
+std::string defaultRecordId();
+
+}  // namespace game

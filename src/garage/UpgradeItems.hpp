@@ -1,0 +1,105 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "garage/Purchase.hpp"
+#include "platform/math/Vector.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Object.hpp"
+#include "vehicle/CarConfig.hpp"
+
+namespace game {
+
+// What every upgrade item has: its id (the key of its ownership record), its price and its purchase.
+struct UpgradeItem {
+    std::string id = defaultRecordId();
+    int price = 0;
+
+    bool purchased() const { return purchase::owned(id, price); }
+    PurchaseResult Buy() const { return purchase::buy(id, price); }
+
+  protected:
+    // Whether the fitted-item key of `carId` for `category` holds this item's id.
+    bool fittedTo(std::string_view carId, std::string_view category) const;
+};
+
+// Adds `used`, which reads the fitted-item key of the item's own category word.
+template <class Self>
+struct CategoryItem : UpgradeItem {
+    bool used(std::string_view carId) const { return fittedTo(carId, Self::category); }
+};
+
+// A model on the car that fitting the item shows: found by name under the car when the car is fitted.
+struct ItemModel {
+    std::string name;  // empty: the item has no model (a bare roof, no spoiler)
+    engine::Ref<engine::GameObject> object;
+};
+
+struct Paint : CategoryItem<Paint> {
+    static constexpr std::string_view category = "paint";
+    engine::Color color = engine::Color::white();
+};
+
+struct Spoiler : CategoryItem<Spoiler> {
+    static constexpr std::string_view category = "spoiler";
+    std::string image;  // sprite shown in the modification menu
+    ItemModel spoiler;
+};
+
+struct Roof : CategoryItem<Roof> {
+    static constexpr std::string_view category = "roof";
+    std::string image;
+    ItemModel roof;
+};
+
+struct Rim : CategoryItem<Rim> {
+    static constexpr std::string_view category = "rim";
+    std::string image;
+    ItemModel rim;  // sits on the front-left wheel; the other wheels get copies
+    int materialIndex = 0;
+    float radius = 0.0f;
+    std::vector<Paint> paints;
+};
+
+struct Engine : CategoryItem<Engine> {
+    static constexpr std::string_view category = "engine";
+    std::string image;
+    int torque = 0;
+    Gear gear;
+};
+
+struct Handling : CategoryItem<Handling> {
+    static constexpr std::string_view category = "handling";
+    std::string image;
+    float roadGrip = 0.0f;
+};
+
+struct Brake : CategoryItem<Brake> {
+    static constexpr std::string_view category = "brake";
+    std::string image;
+    int brakeForce = 0;
+};
+
+struct Suspension : CategoryItem<Suspension> {
+    static constexpr std::string_view category = "suspension";
+    std::string carId;  // only makes the air-height keys unique per car
+    std::string image;
+    bool air = false;
+    float frontSuspensionHeight = 0.0f;
+    float rearSuspensionHeight = 0.0f;
+
+    // The heights the air suspension is set to; the fixed ones when it has no air.
+    float airFrontHeight() const;
+    void setAirFrontHeight(float value) const;
+    float airRearHeight() const;
+    void setAirRearHeight(float value) const;
+
+  private:
+    std::string heightKey(char end) const { return id + carId + end; }
+    float storedHeight(char end, float fixed) const;
+    void storeHeight(char end, float value) const;
+};
+
+}  // namespace game

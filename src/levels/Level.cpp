@@ -1,0 +1,63 @@
+#include "levels/Level.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+
+#include "core/Encryption.hpp"
+#include "core/PrefsManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/SettingsStore.hpp"
+
+namespace game {
+namespace {
+
+// Ids are save keys that outlive the run, so a per-run counter would not do: a random 18-digit number,
+// without a leading zero and too long to meet the numeric money key.
+std::string freshId() {
+    std::random_device device;
+    std::uint64_t bits = (std::uint64_t(device()) << 32 | device()) >> 2;
+    constexpr std::uint64_t floor = 100000000000000000ull;
+    return std::to_string(floor + bits % (4 * floor));
+}
+
+}  // namespace
+
+LevelStatus LevelRecord::status() const {
+    const std::string stored =
+        engine::settings().getString(id, Encryption::Encrypt(levelStatusName(LevelStatus::InComplete)));
+    return Encryption::Decrypt(stored) == levelStatusName(LevelStatus::Completed) ? LevelStatus::Completed
+                                                                                  : LevelStatus::InComplete;
+}
+
+void LevelRecord::completed() const {
+    // Without a key nothing can remember the completion, and paying would let it be paid forever.
+    if (id.empty()) {
+        engine::log::warning("Level: a record without an id was completed; nothing stored, no reward paid");
+        return;
+    }
+    engine::settings().setString(id, Encryption::Encrypt(levelStatusName(LevelStatus::Completed)));
+    PrefsManager::setMoney(PrefsManager::money() + reward);
+}
+
+void LevelRecord::ensureId() {
+    if (id.empty()) id = freshId();
+}
+
+bool Level::CheckStatus() const {
+    for (const LevelRecord* task :
+         std::initializer_list<const LevelRecord*>{&checkpoint, &highway, &park, &drift})
+        if (task->status() != LevelStatus::Completed) return false;
+    return true;
+}
+
+void Level::ensureIds() {
+    ensureId();
+    checkpoint.ensureId();
+    drift.ensureId();
+    park.ensureId();
+    highway.ensureId();
+}
+
+}  // namespace game

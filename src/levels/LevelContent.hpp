@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "levels/Level.hpp"
+
+namespace game {
+
+// Keys of the save that no level or task id may take, each with what owns it.
+using ReservedKeys = std::map<std::string, std::string, std::less<>>;
+
+struct LevelContentList {
+    std::vector<Level> levels;
+    // One line per refused level (or for the whole file), naming the source, the level and the field.
+    std::vector<std::string> errors;
+};
+
+// The fixed keys of the save table.
+ReservedKeys fixedSaveKeys();
+// Adds the item and car ids of a garage content text, and the fitted-item keys built from them.
+void reserveGarageIds(std::string_view text, std::string_view source, ReservedKeys& keys);
+
+// Levels of a content text (an object with a "levels" list) in play order; a level with a bad or
+// clashing field is left out and logged.
+LevelContentList parseLevelContent(std::string_view text, std::string_view source,
+                                   const ReservedKeys& reserved);
+// The shipped levels, checked against the fixed keys and the shipped garage.
+LevelContentList loadLevelContent(std::string_view path = "content/levels",
+                                  std::string_view garagePath = "content/garage");
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "levels/Level.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace game {
+
+// Holds the levels in play order and the one being played, and starts every drive. Lives for the
+// whole game, so the active level's mode and free-ride settings reach the driving scene and come back.
+class LevelManager : public engine::Component {
+  public:
+    static inline engine::Ref<LevelManager> instance;
+
+    // The scene every level kind is driven in. The test drive stands in until the driving scene exists.
+    static constexpr const char* kDrivingScene = "TestDrive";
+
+    // Never empty: an empty record until authored levels arrive.
+    std::shared_ptr<Level> activeLevel = std::make_shared<Level>();
+    std::vector<std::shared_ptr<Level>> levels;
+
+    // Takes the authored list before the component wakes; until the first update the last level is
+    // the active one, which is also where the game stays once every level is completed.
+    void setLevels(std::vector<Level> authored);
+
+    void awake() override;
+
+    // The first level whose own status is not completed; with none, the active level stays.
+    void UpdateActiveLevel();
+    // Replays the kind last started.
+    void RestartLevel();
+    // Loads the driving scene; a kind other than Null becomes the active level's mode.
+    void StartLevelMode(LevelType mode);
+
+    int levelCount() const { return static_cast<int>(levels.size()); }
+    // None (and a log line) for a position outside the list.
+    std::shared_ptr<Level> getLevel(int position) const;
+    // A new empty level with fresh ids, appended.
+    std::shared_ptr<Level> newLevel();
+    // 1-based number of the level in the list; 0 when it is not there.
+    int findLevelNo(const Level& level) const;
+    void deleteLevel(const Level& level);
+
+  private:
+    // The list entry holding this very record.
+    std::vector<std::shared_ptr<Level>>::const_iterator entryOf(const Level& level) const;
+};
+
+}  // namespace game

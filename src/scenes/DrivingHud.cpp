@@ -1,0 +1,154 @@
+#include "scenes/DrivingHud.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "hud/CarDashboards.hpp"
+#include "hud/CarSteeringManager.hpp"
+#include "hud/DriveHudController.hpp"
+#include "hud/HoldButton.hpp"
+#include "hud/KeyboardDriving.hpp"
+#include "hud/ModernDashboard.hpp"
+#include "hud/Pedals.hpp"
+#include "hud/WheelSteering.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "scenes/GameSprites.hpp"
+#include "scenes/UiBuilder.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Transform;
+using engine::Vec2;
+
+constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.55f};
+constexpr Color kButton{0.08f, 0.09f, 0.11f, 0.7f};
+constexpr Color kDim{0.75f, 0.78f, 0.82f, 1.0f};
+
+// The dial's ticks run from lower left clockwise to lower right.
+constexpr float kDialStart = 135.0f;
+constexpr float kDialSweep = 270.0f;
+constexpr float kDialSize = 280.0f;
+
+Image& sprite(Transform& parent, std::string name, const ui::Place& place,
+              const engine::SpriteHandle& picture, Color color = Color::white()) {
+    Image& image = ui::image(parent, std::move(name), place, color);
+    image.setSprite(picture);
+    return image;
+}
+
+// Pedal values: full throttle, full brake.
+void pedal(Transform& root, std::string name, Vec2 position, Vec2 size, float value) {
+    Image& image = sprite(root, std::move(name), ui::Place::at({1, 0}, position, size), GameSprites::pedal());
+    image.gameObject().addComponent<game::HoldButton>().onHold = [value](bool held) {
+        if (game::Pedals::instance) game::Pedals::instance->SetValue(held ? value : 0.0f);
+    };
+}
+
+// A round button with an icon on it.
+Image& iconButton(Transform& root, std::string name, const ui::Place& place, const char* icon) {
+    Image& back = sprite(root, std::move(name), place, GameSprites::circle(), kButton);
+    Image& picture = sprite(back.transform(), "Icon", ui::Place::fill(), GameSprites::icon(icon));
+    picture.setRaycastTarget(false);
+    return back;
+}
+
+void buildSteering(Transform& root, game::CarSteeringManager& steering) {
+    Image& wheel = sprite(root, "steeringWheelType", ui::Place::at({0, 0}, {250, 250}, {400, 400}),
+                          GameSprites::steeringWheel());
+    wheel.gameObject().addComponent<game::WheelSteering>();
+    steering.steeringWheelType = wheel.gameObject();
+}
+
+void buildPedalsAndHandBrake(Transform& root, game::DriveHudController& hud) {
+    pedal(root, "ThrottlePedal", {-150, 190}, {160, 250}, 1.0f);
+    pedal(root, "BrakePedal", {-350, 170}, {190, 210}, -1.0f);
+    Image& handBrake =
+        iconButton(root, "HandBrakeButton", ui::Place::at({1, 0}, {-560, 140}, {140, 140}), "HandBrake");
+    engine::Ref<game::DriveHudController> target(hud);
+    handBrake.gameObject().addComponent<game::HoldButton>().onHold = [target](bool held) {
+        if (target) target->HandBrake(held);
+    };
+}
+
+void buildCameraButton(Transform& root, game::DriveHudController& hud) {
+    Image& button =
+        iconButton(root, "CamChangeButton", ui::Place::at({1, 1}, {-110, -110}, {140, 140}), "Camera");
+    engine::Ref<game::DriveHudController> target(hud);
+    button.gameObject().addComponent<engine::Button>().onClick.addListener([target] {
+        if (target) target->CarCameraChange();
+    });
+}
+
+void buildDigitalDisplay(Transform& root) {
+    Image& panel = sprite(root, "DigitalPanel", ui::Place::at({0.5f, 1}, {0, -100}, {440, 170}),
+                          GameSprites::roundedPanel(), kPanel);
+    panel.setRaycastTarget(false);
+    Transform& at = panel.transform();
+    auto& display = panel.gameObject().addComponent<game::ModernDashboard>();
+    display.speed = ui::label(at, "speed", ui::Place::at({0.5f, 0.5f}, {-50, 14}, {260, 130}), "00", 110,
+                              engine::TextAnchor::MiddleRight);
+    ui::label(at, "SpeedUnit", ui::Place::at({0.5f, 0.5f}, {-50, -60}, {260, 40}), "km/h", 30,
+              engine::TextAnchor::MiddleRight, kDim);
+    display.gear = ui::label(at, "gear", ui::Place::at({0.5f, 0.5f}, {140, 14}, {110, 130}), "1", 96);
+    ui::label(at, "GearUnit", ui::Place::at({0.5f, 0.5f}, {140, -60}, {110, 40}), "gear", 30,
+              engine::TextAnchor::MiddleCenter, kDim);
+}
+
+// A dial face with its needle; the needle starts at the lowest tick.
+engine::RectTransform& dial(Transform& root, std::string name, Vec2 position, const char* unit) {
+    Image& face = sprite(root, std::move(name), ui::Place::at({0, 1}, position, {kDialSize, kDialSize}),
+                         GameSprites::gaugeFace());
+    face.setRaycastTarget(false);
+    ui::label(face.transform(), "Unit", ui::Place::at({0.5f, 0.5f}, {0, -70}, {200, 40}), unit, 28,
+              engine::TextAnchor::MiddleCenter, kDim);
+    return *face.rectTransform();
+}
+
+engine::RectTransform& needle(engine::RectTransform& face, std::string name) {
+    Image& image =
+        sprite(face.transform(), std::move(name),
+               ui::Place::at({0.5f, 0.5f}, {0, 0}, {kDialSize / 8, kDialSize}), GameSprites::needle());
+    image.setRaycastTarget(false);
+    engine::RectTransform& rect = *image.rectTransform();
+    rect.setLocalRotationZ(kDialStart);
+    return rect;
+}
+
+// The speed range is the car's top speed rounded up to a whole 20 km/h.
+void buildDials(Transform& root, const game::CarContent& car) {
+    auto& dials = root.gameObject().addComponent<game::CarDashboards>();
+    engine::RectTransform& rpmFace = dial(root, "RpmDashboard", {170, -170}, "rpm");
+    dials.rpmDashboard.rpmDashboardLine = needle(rpmFace, "rpmDashboardLine");
+    dials.rpmDashboard.maxValue = static_cast<int>(car.maxEngineRpm);
+    dials.rpmDashboard.maxAngle = kDialSweep;
+    engine::RectTransform& speedFace = dial(root, "SpeedDashboard", {470, -170}, "km/h");
+    dials.speedDashboard.speedDashboardLine = needle(speedFace, "speedDashboardLine");
+    dials.speedDashboard.maxValue =
+        static_cast<int>(std::ceil(car.gear.topSpeed(car.engineTorque) / 20.0f) * 20.0f);
+    dials.speedDashboard.maxAngle = kDialSweep;
+}
+
+}  // namespace
+
+void buildDrivingHud(const game::CarContent& car) {
+    engine::Canvas& canvas = engine::Canvas::create("DrivingHud");
+    canvas.setReferenceResolution({1920, 1080});
+    Transform& root = canvas.transform();
+    engine::GameObject& controls = engine::GameObject::create("Controls");
+    controls.addComponent<game::Pedals>();
+    controls.addComponent<game::KeyboardDriving>();
+    auto& steering = controls.addComponent<game::CarSteeringManager>();
+    auto& hud = controls.addComponent<game::DriveHudController>();
+    buildSteering(root, steering);
+    buildPedalsAndHandBrake(root, hud);
+    buildCameraButton(root, hud);
+    buildDigitalDisplay(root);
+    buildDials(root, car);
+}
+
+}  // namespace scenes

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "vehicle/CarContent.hpp"
+
+namespace scenes {
+
+// The driving HUD on one canvas (laid out for 1920x1080): the steering wheel bottom left, the hand
+// brake and the pedals bottom right, the camera button top right, the analogue engine-speed and speed
+// dials top left and the digital speed and gear at the top. Also the controls behind it (pedals,
+// steering, desktop keys) and their link to the player car. Built before the car, so that the controls
+// update ahead of it every frame; the dials' ranges come from the car's content.
+void buildDrivingHud(const game::CarContent& car);
+
+}  // namespace scenes
