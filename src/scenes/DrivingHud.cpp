@@ -11,6 +11,8 @@
 #include "hud/ModernDashboard.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
+#include "localisation/LanguageTextUIHelper.hpp"
+#include "localisation/LanguageTextUIHelper.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -92,20 +94,26 @@ void buildDigitalDisplay(Transform& root) {
     auto& display = panel.gameObject().addComponent<game::ModernDashboard>();
     display.speed = ui::label(at, "speed", ui::Place::at({0.5f, 0.5f}, {-50, 14}, {260, 130}), "00", 110,
                               engine::TextAnchor::MiddleRight);
-    ui::label(at, "SpeedUnit", ui::Place::at({0.5f, 0.5f}, {-50, -60}, {260, 40}), "km/h", 30,
-              engine::TextAnchor::MiddleRight, kDim);
+    ui::label(at, "SpeedUnit", ui::Place::at({0.5f, 0.5f}, {-50, -60}, {260, 40}), "", 30,
+              engine::TextAnchor::MiddleRight, kDim)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("SPEED_UNIT", game::TextTransform::Default);
     display.gear = ui::label(at, "gear", ui::Place::at({0.5f, 0.5f}, {140, 14}, {110, 130}), "1", 96);
-    ui::label(at, "GearUnit", ui::Place::at({0.5f, 0.5f}, {140, -60}, {110, 40}), "gear", 30,
-              engine::TextAnchor::MiddleCenter, kDim);
+    ui::label(at, "GearUnit", ui::Place::at({0.5f, 0.5f}, {140, -60}, {110, 40}), "", 30,
+              engine::TextAnchor::MiddleCenter, kDim)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("GEAR", game::TextTransform::LowerCase);
 }
 
 // A dial face with its needle; the needle starts at the lowest tick.
-engine::RectTransform& dial(Transform& root, std::string name, Vec2 position, const char* unit) {
+engine::RectTransform& dial(Transform& root, std::string name, Vec2 position, const char* unitKey) {
     Image& face = sprite(root, std::move(name), ui::Place::at({0, 1}, position, {kDialSize, kDialSize}),
                          GameSprites::gaugeFace());
     face.setRaycastTarget(false);
-    ui::label(face.transform(), "Unit", ui::Place::at({0.5f, 0.5f}, {0, -70}, {200, 40}), unit, 28,
-              engine::TextAnchor::MiddleCenter, kDim);
+    ui::label(face.transform(), "Unit", ui::Place::at({0.5f, 0.5f}, {0, -70}, {200, 40}), "", 28,
+              engine::TextAnchor::MiddleCenter, kDim)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>(unitKey, game::TextTransform::Default);
     return *face.rectTransform();
 }
 
@@ -122,11 +130,11 @@ engine::RectTransform& needle(engine::RectTransform& face, std::string name) {
 // The speed range is the car's top speed rounded up to a whole 20 km/h.
 void buildDials(Transform& root, const game::CarContent& car) {
     auto& dials = root.gameObject().addComponent<game::CarDashboards>();
-    engine::RectTransform& rpmFace = dial(root, "RpmDashboard", {170, -170}, "rpm");
+    engine::RectTransform& rpmFace = dial(root, "RpmDashboard", {170, -170}, "RPM_UNIT");
     dials.rpmDashboard.rpmDashboardLine = needle(rpmFace, "rpmDashboardLine");
     dials.rpmDashboard.maxValue = static_cast<int>(car.maxEngineRpm);
     dials.rpmDashboard.maxAngle = kDialSweep;
-    engine::RectTransform& speedFace = dial(root, "SpeedDashboard", {470, -170}, "km/h");
+    engine::RectTransform& speedFace = dial(root, "SpeedDashboard", {470, -170}, "SPEED_UNIT");
     dials.speedDashboard.speedDashboardLine = needle(speedFace, "speedDashboardLine");
     dials.speedDashboard.maxValue =
         static_cast<int>(std::ceil(car.gear.topSpeed(car.engineTorque) / 20.0f) * 20.0f);
