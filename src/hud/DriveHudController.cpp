@@ -14,7 +14,8 @@ void DriveHudController::start() {
 }
 
 void DriveHudController::update() {
-    if (engine::Input::getKeyDown(engine::Key::C)) CarCameraChange();
+    if (engine::Input::getKeyDown(engine::Key::C) || engine::Input::getKeyDown(engine::Key::GamepadY))
+        CarCameraChange();
     if (!car || !CarDashboards::instance) return;
     // The car's own engine-speed dial knows the rpm; the HUD dial shows the same.
     CarDashboards::instance->setRpmValue(car->interiorRpmMeter.targetValue);

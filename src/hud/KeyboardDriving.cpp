@@ -14,14 +14,18 @@ bool held(Key a, Key b) {
     return Input::getKey(a) || Input::getKey(b);
 }
 
-// Brake wins when both pedals are held.
+// Brake wins when both pedals are held. Without keys a controller's triggers press the pedals.
 float pedalFromKeys() {
     if (held(Key::S, Key::DownArrow)) return -1.0f;
-    return held(Key::W, Key::UpArrow) ? 1.0f : 0.0f;
+    if (held(Key::W, Key::UpArrow)) return 1.0f;
+    float brake = Input::gamepadAxis(engine::GamepadAxis::LeftTrigger);
+    return brake > 0.0f ? -brake : Input::gamepadAxis(engine::GamepadAxis::RightTrigger);
 }
 
+// Without keys a controller's left stick turns the wheel.
 float turnFromKeys() {
-    return (held(Key::D, Key::RightArrow) ? 1.0f : 0.0f) - (held(Key::A, Key::LeftArrow) ? 1.0f : 0.0f);
+    float keys = (held(Key::D, Key::RightArrow) ? 1.0f : 0.0f) - (held(Key::A, Key::LeftArrow) ? 1.0f : 0.0f);
+    return keys != 0.0f ? keys : Input::gamepadAxis(engine::GamepadAxis::LeftX);
 }
 
 }  // namespace

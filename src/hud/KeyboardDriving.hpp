@@ -4,9 +4,10 @@
 
 namespace game {
 
-// Desktop keys for the on-screen controls: W or Up presses the throttle, S or Down the brake, A/D or
-// Left/Right turn the steering wheel. The pedals are only told when the keys change, so the on-screen
-// pedals keep working beside them.
+// Desktop keys and a game controller for the on-screen controls: W or Up (or the right trigger) presses
+// the throttle, S or Down (or the left trigger) the brake, A/D or Left/Right (or the left stick) turn the
+// steering wheel. The pedals are only told when these change, so the on-screen pedals keep working
+// beside them.
 class KeyboardDriving : public engine::Component {
   public:
     void update() override;

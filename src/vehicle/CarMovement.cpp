@@ -16,6 +16,19 @@ namespace {
 using engine::Input;
 using engine::Key;
 
+// Desktop keys and a game controller's buttons for the shifts and the hand brake.
+bool gearUpPressed() {
+    return Input::getKeyDown(Key::LeftShift) || Input::getKeyDown(Key::GamepadRightShoulder);
+}
+
+bool gearDownPressed() {
+    return Input::getKeyDown(Key::LeftControl) || Input::getKeyDown(Key::GamepadLeftShoulder);
+}
+
+bool handBrakeKeyHeld() {
+    return Input::getKey(Key::Space) || Input::getKey(Key::GamepadA);
+}
+
 float steeringValue() {
     return CarSteeringManager::instance ? CarSteeringManager::instance->getSteeringValue() : 0.0f;
 }
@@ -127,8 +140,8 @@ void CarMovement::shiftFullAutomatic(float pedal) {
 }
 
 void CarMovement::shiftManuel() {
-    if (Input::getKeyDown(Key::LeftShift)) gearUpOrDown(GearUpDown::up);
-    if (Input::getKeyDown(Key::LeftControl)) gearUpOrDown(GearUpDown::down);
+    if (gearUpPressed()) gearUpOrDown(GearUpDown::up);
+    if (gearDownPressed()) gearUpOrDown(GearUpDown::down);
 }
 
 void CarMovement::shiftRealAutomatic() {
@@ -136,9 +149,8 @@ void CarMovement::shiftRealAutomatic() {
         if (getSpeed() >= currentGearMaxSpeed) gearUpOrDown(GearUpDown::up);
         if (currentGear >= 1 && getSpeed() <= previousGearMaxSpeed) gearUpOrDown(GearUpDown::down);
     }
-    if (Input::getKeyDown(Key::LeftShift) && currentGear == -1 && getSpeed() < kStandstillSpeed)
-        gearUpOrDown(GearUpDown::up);
-    if (Input::getKeyDown(Key::LeftControl) && currentGear == 0 && getSpeed() < kStandstillSpeed)
+    if (gearUpPressed() && currentGear == -1 && getSpeed() < kStandstillSpeed) gearUpOrDown(GearUpDown::up);
+    if (gearDownPressed() && currentGear == 0 && getSpeed() < kStandstillSpeed)
         gearUpOrDown(GearUpDown::down);
 }
 
@@ -166,7 +178,7 @@ void CarMovement::footBrake() {
 }
 
 void CarMovement::handBrake() {
-    const bool held = Input::getKey(Key::Space) || (hooks.handbrakeButton && hooks.handbrakeButton());
+    const bool held = handBrakeKeyHeld() || (hooks.handbrakeButton && hooks.handbrakeButton());
     const float force = hooks.brakeForce ? hooks.brakeForce() : 0.0f;
     wheels.setHandBreakeForce(held ? force : 0.0f);
 }

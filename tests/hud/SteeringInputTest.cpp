@@ -155,6 +155,24 @@ TEST_F(SteeringInputTest, DesktopKeysPressThePedalsAndTurnTheWheel) {
     EXPECT_FLOAT_EQ(wheel->getValue(), 0.0f);
 }
 
+TEST_F(SteeringInputTest, AControllersTriggersPressThePedalsAndItsStickTurnsTheWheel) {
+    engine::GameObject::create("Keys").addComponent<game::KeyboardDriving>();
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::RightTrigger, 1.0f);
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::LeftX, -1.0f);
+    frames(50, 0.02f);
+    EXPECT_NEAR(pedals->getValue(), 1.0f, 0.021f);
+    EXPECT_NEAR(wheel->getValue(), -1.0f, 1e-4f);
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::LeftTrigger, 1.0f);  // the brake wins
+    frames(100, 0.02f);
+    EXPECT_FLOAT_EQ(pedals->getValue(), -1.0f);
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::LeftTrigger, 0.0f);
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::RightTrigger, 0.0f);
+    engine::Input::injectGamepadAxis(engine::GamepadAxis::LeftX, 0.0f);
+    frames(60, 0.02f);
+    EXPECT_FLOAT_EQ(pedals->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(wheel->getValue(), 0.0f);
+}
+
 class SteeringTypeTest : public SteeringInputTest {
   protected:
     game::CarSteeringManager& manager(const char* stored) {

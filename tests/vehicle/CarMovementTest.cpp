@@ -222,6 +222,14 @@ TEST_F(CarMovementTest, ManuelShiftsOnlyOnTheKeysAndTheThrottleDrivesBackInRever
     EXPECT_EQ(car->currentGear, -1);
 }
 
+TEST_F(CarMovementTest, AControllersShouldersShiftLikeTheKeys) {
+    loadScene(GearTypes::Manuel);
+    press(Key::GamepadRightShoulder);
+    EXPECT_EQ(car->currentGear, 1);
+    press(Key::GamepadLeftShoulder);
+    EXPECT_EQ(car->currentGear, 0);
+}
+
 TEST_F(CarMovementTest, RealAutomaticChangesBetweenReverseAndFirstOnlyBelowOneKmh) {
     loadScene(GearTypes::RealAutomatic);
     ASSERT_TRUE(accelerateTo(bandOf(0) + 5.0f));
