@@ -99,8 +99,9 @@ ParsedScript parseInputScript(const std::string& text, const std::string& fileNa
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));  // a comment runs to the end of the line
         std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
+        if (start == std::string::npos) continue;
         ScriptAction action{};
         action.line = number;
         if (std::string error = parseLine(line, action); !error.empty()) {

@@ -12,7 +12,7 @@ using testing_support::EngineFixture;
 TEST(InputScriptParsing, ReadsEveryActionAndTimeForm) {
     ParsedScript script = parseInputScript(
         "# drive a little\n"
-        "0.5 press W\n"
+        "0.5 press W   # off we go\n"
         "\n"
         "  1 release W\n"
         "f120 tap LeftShift\n"
