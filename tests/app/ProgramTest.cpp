@@ -23,6 +23,10 @@ TEST(Program, AHeadlessRunOfSixtyFramesEndsWellAndLeavesTheSave) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "redline.log"));
+    // Every run starts in the start-up scene, whose sound manager writes the volumes on a first start.
+    auto store = engine::SettingsStore::open(dir.path() / "prefs.sqlite");
+    EXPECT_FLOAT_EQ(store->getFloat("Music", -1), 0.4f);
+    EXPECT_FLOAT_EQ(store->getFloat("Sound", -1), 1.0f);
 }
 
 TEST(Program, BadFlagsGiveOneLineAndStatusTwo) {
