@@ -12,7 +12,6 @@
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
-#include "localisation/LanguageTextUIHelper.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"

@@ -130,7 +130,6 @@ TEST_F(Sounds, ADuplicateManagerRemovesItself) {
 }  // namespace
 }  // namespace game
 
-
 namespace game {
 namespace {
 

@@ -54,14 +54,17 @@ void Engine::runFrame(float unscaledSeconds) {
     updates_.run();
     RoutineScheduler::current().resumeFramePhase();
     lateUpdates_.run();
-    for (auto& system : systems_) system(Time::unscaledDeltaTime());
+    for (auto& system : systems_)
+        system(Time::unscaledDeltaTime());
     if (render) render();
     RoutineScheduler::current().resumeEndOfFramePhase();
     destroyQueued();
     advanceLoad();
 }
 
-void Engine::addSystem(std::function<void(float)> system) { systems_.push_back(std::move(system)); }
+void Engine::addSystem(std::function<void(float)> system) {
+    systems_.push_back(std::move(system));
+}
 
 float Engine::fixedStepFraction() const {
     return std::clamp(fixedAccumulator_ / Time::fixedDeltaTime(), 0.0f, 1.0f);

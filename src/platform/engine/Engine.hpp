@@ -34,7 +34,7 @@ class Engine {
     void runFrame(float unscaledSeconds);
 
     // Platform backends hook into the frame here.
-    std::function<void()> pollInput;  // hands the window's and the script's input to engine::Input
+    std::function<void()> pollInput;         // hands the window's and the script's input to engine::Input
     std::function<void(float)> physicsStep;  // simulate one fixed step and report its contacts
     std::function<void()> render;
     // Engine services that advance once a frame after lateUpdate and before rendering (audio, UI
