@@ -156,7 +156,7 @@ std::string LanguageDataManager::GetLangTranslateValue(std::string_view langCode
     if (!language) return {};
     CachedText& text = cachedText(*language, key);
     std::optional<std::string>& transformed = text.transformed[transformSlot(textTransform)];
-    if (!transformed) transformed = CaseSensitive(text.original, textTransform);
+    if (!transformed) transformed = CaseSensitive(text.original, textTransform, caseRulesFor(langCode));
     return *transformed;
 }
 
@@ -164,8 +164,8 @@ std::string LanguageDataManager::GetLangTranslateValue(std::string_view key, Tex
     return GetLangTranslateValue(DefaultLang(), key, textTransform);
 }
 
-std::string LanguageDataManager::CaseSensitive(std::string_view text, TextTransform tCase) {
-    return transformText(text, tCase);
+std::string LanguageDataManager::CaseSensitive(std::string_view text, TextTransform tCase, CaseRules rules) {
+    return transformText(text, tCase, rules);
 }
 
 engine::SpriteHandle LanguageDataManager::GetLanguageTexture(std::string_view langCode) {

@@ -54,7 +54,8 @@ class LanguageDataManager {
                                       TextTransform textTransform);
     // The same in the collection's default language.
     std::string GetLangTranslateValue(std::string_view key, TextTransform textTransform);
-    static std::string CaseSensitive(std::string_view text, TextTransform tCase);
+    static std::string CaseSensitive(std::string_view text, TextTransform tCase,
+                                     CaseRules rules = CaseRules::Turkish);
 
     // The icon "LanguageIcons/<code>" (a PNG); none, with a log line, when it is missing or unreadable.
     engine::SpriteHandle GetLanguageTexture(std::string_view langCode);

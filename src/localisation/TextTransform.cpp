@@ -6,9 +6,9 @@
 namespace game {
 namespace {
 
-const icu::Locale& turkish() {
-    static const icu::Locale locale("tr", "TR");
-    return locale;
+const icu::Locale& localeOf(CaseRules rules) {
+    static const icu::Locale turkish("tr", "TR");
+    return rules == CaseRules::Turkish ? turkish : icu::Locale::getRoot();
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {
@@ -19,22 +19,22 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 // Upper-cases the first unit and lower-cases the rest. Both halves are joined again before the text
 // leaves UTF-16, so a surrogate pair cut in two comes back whole.
-icu::UnicodeString firstUpperRestLower(const icu::UnicodeString& word) {
+icu::UnicodeString firstUpperRestLower(const icu::UnicodeString& word, const icu::Locale& locale) {
     if (word.isEmpty()) return word;
     icu::UnicodeString first(word, 0, 1);
     icu::UnicodeString rest(word, 1);
-    first.toUpper(turkish());
-    rest.toLower(turkish());
+    first.toUpper(locale);
+    rest.toLower(locale);
     return first + rest;
 }
 
-icu::UnicodeString capitalizeWords(const icu::UnicodeString& text) {
+icu::UnicodeString capitalizeWords(const icu::UnicodeString& text, const icu::Locale& locale) {
     icu::UnicodeString out;
     int32_t start = 0;
     for (;;) {
         int32_t space = text.indexOf(char16_t(u' '), start);
         int32_t end = space < 0 ? text.length() : space;
-        out += firstUpperRestLower(icu::UnicodeString(text, start, end - start));
+        out += firstUpperRestLower(icu::UnicodeString(text, start, end - start), locale);
         if (space < 0) return out;
         out += char16_t(u' ');
         start = space + 1;
@@ -43,18 +43,24 @@ icu::UnicodeString capitalizeWords(const icu::UnicodeString& text) {
 
 }  // namespace
 
-std::string transformText(std::string_view text, TextTransform transform) {
+CaseRules caseRulesFor(std::string_view languageCode) {
+    std::string code = upperInvariant(languageCode);
+    return code == "TR" || code == "AZ" ? CaseRules::Turkish : CaseRules::Standard;
+}
+
+std::string transformText(std::string_view text, TextTransform transform, CaseRules rules) {
     if (text.empty()) return {};
+    const icu::Locale& locale = localeOf(rules);
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
     switch (transform) {
         case TextTransform::UpperCase:
-            return toUtf8(unicode.toUpper(turkish()));
+            return toUtf8(unicode.toUpper(locale));
         case TextTransform::LowerCase:
-            return toUtf8(unicode.toLower(turkish()));
+            return toUtf8(unicode.toLower(locale));
         case TextTransform::Capitalize:
-            return toUtf8(capitalizeWords(unicode));
+            return toUtf8(capitalizeWords(unicode, locale));
         case TextTransform::FirstLetterUpper:
-            return toUtf8(firstUpperRestLower(unicode));
+            return toUtf8(firstUpperRestLower(unicode, locale));
         case TextTransform::Default:
             break;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "localisation/LanguageFixture.hpp"
+#include "localisation/TextTransform.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -48,6 +49,23 @@ TEST_F(LanguageData, LooksUpAndTransformsWithoutFallingBack) {
     EXPECT_EQ(store().GetLangTranslateValue("CITY", TextTransform::Capitalize), "London") << "DefaultLang EN";
     for (const char* key : {"", "TWO WORDS", "1ST", "A:B", "<HELLO>"})
         EXPECT_EQ(store().GetLangTranslateValue("EN", key, TextTransform::Default), "") << key;
+}
+
+TEST_F(LanguageData, EachLanguageIsCasedByItsOwnRules) {
+    EXPECT_EQ(store().GetLangTranslateValue("TR", "HELLO", TextTransform::UpperCase), "MERHABA");
+    EXPECT_EQ(store().GetLangTranslateValue("TR", "CITY", TextTransform::UpperCase), "İSTANBUL");
+    files.useCollection(R"(<LanguageCollection><Languages>
+      <EN><name>English</name><translates><DRIVE>drive</DRIVE></translates></EN>
+      <TR><name>Türkçe</name><translates><DRIVE>sür git</DRIVE></translates></TR>
+    </Languages><Keys><DRIVE/></Keys><DefaultLang>EN</DefaultLang></LanguageCollection>)");
+    EXPECT_EQ(store().GetLangTranslateValue("EN", "DRIVE", TextTransform::UpperCase), "DRIVE");
+    EXPECT_EQ(store().GetLangTranslateValue("TR", "DRIVE", TextTransform::UpperCase), "SÜR GİT");
+    EXPECT_EQ(game::transformText("handling", TextTransform::UpperCase, game::caseRulesFor("EN")),
+              "HANDLING");
+    EXPECT_EQ(game::transformText("INFO", TextTransform::LowerCase, game::caseRulesFor("EN")), "info");
+    EXPECT_EQ(game::transformText("INFO", TextTransform::LowerCase, game::caseRulesFor("tr")), "ınfo");
+    EXPECT_EQ(game::caseRulesFor("AZ"), game::CaseRules::Turkish);
+    EXPECT_EQ(game::caseRulesFor("DE"), game::CaseRules::Standard);
 }
 
 TEST_F(LanguageData, TheDefaultLanguageCanBeChangedInMemory) {
