@@ -1,0 +1,71 @@
+#include "menus/MenuUI.hpp"
+
+#include "core/PrefsManager.hpp"
+#include "levels/LevelManager.hpp"
+#include "localisation/LanguageChangeManager.hpp"
+#include "localisation/LanguageManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/math/Mathf.hpp"
+#include "platform/scene/Singleton.hpp"
+
+namespace game {
+
+std::string moneyDisplayText(int money) {
+    LanguageManager* language = LanguageManager::instance();
+    if (!language) return {};
+    return language->GetKeyValueWithFormat("MONEY_WITH_VALUE", TextTransform::Default,
+                                           {formatNumber(static_cast<std::int64_t>(money), "#,##0")});
+}
+
+void MenuUI::awake() {
+    if (!engine::registerSingleton(instance, *this)) return;
+    PrefsManager::setMoneyChangedListener([] {
+        if (instance) instance->UpdateUI();
+    });
+    LanguageChangeManager::setMenuRefresh([] {
+        if (instance) instance->UpdateUI();
+    });
+    setTransparancy(0.8f);
+    showLevelResult();
+}
+
+void MenuUI::start() {
+    UpdateUI();
+}
+
+void MenuUI::onDestroy() {
+    if (instance.get() != this) return;
+    instance.reset();
+    PrefsManager::setMoneyChangedListener({});
+    LanguageChangeManager::setMenuRefresh({});
+}
+
+void MenuUI::UpdateUI() {
+    if (moneyText) moneyText->setText(moneyDisplayText(PrefsManager::money()));
+}
+
+void MenuUI::setTransparancy(float alpha) {
+    if (!canvasBackground) return;
+    engine::Color color = canvasBackground->color();
+    color.a = engine::clamp(alpha, 0.0f, 1.0f);
+    canvasBackground->setColor(color);
+}
+
+void MenuUI::showLevelResult() {
+    if (!LevelManager::instance) return;
+    LevelManager& levels = *LevelManager::instance;
+    std::shared_ptr<Level> level = levels.activeLevel;
+    // A level already paid stays paid until the level list moves on.
+    if (!level->CheckStatus() || level->status() == LevelStatus::Completed) return;
+    if (!levelCompleted) {
+        engine::log::warning("MenuUI: no level-completed panel set, level " + level->id + " not paid yet");
+        return;
+    }
+    LanguageManager* language = LanguageManager::instance();
+    std::string mode = language ? language->GetKeyValueWithFormat("LEVEL_WITH_VALUE", TextTransform::Default,
+                                                                  {levels.findLevelNo(*level)})
+                                : std::string();
+    levelCompleted(mode, level->reward, [level] { level->completed(); });
+}
+
+}  // namespace game

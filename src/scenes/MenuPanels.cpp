@@ -1,0 +1,163 @@
+#include "scenes/MenuPanels.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "localisation/LanguageTextUIHelper.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "scenes/GameSprites.hpp"
+#include "scenes/UiBuilder.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Transform;
+using engine::Vec2;
+using game::TextTransform;
+using ui::Place;
+
+constexpr Color kPanel{0.09f, 0.1f, 0.13f, 0.96f};
+constexpr Color kPositive{0.16f, 0.55f, 0.3f, 1.0f};
+constexpr Color kNegative{0.7f, 0.2f, 0.2f, 1.0f};
+constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
+
+// Keys are bound at the call sites as literals, where the language tests find them.
+engine::GameObject& caption(engine::Button& button) {
+    return button.gameObject().getComponentInChildren<engine::Text>(true)->gameObject();
+}
+
+engine::Button& roundButton(Transform& parent, std::string name, const Place& place, Color color) {
+    engine::Button& button = ui::button(parent, std::move(name), place, "", color);
+    button.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
+    return button;
+}
+
+// A root that stays inactive while its fields are set, as a scene would have them before waking.
+Transform& inactiveRoot(Transform& parent, std::string name, const Place& place) {
+    Transform& root = ui::rect(parent, std::move(name), place).transform();
+    root.gameObject().setActive(false);
+    return root;
+}
+
+engine::Image& marker(Transform& parent, std::string name, Vec2 position) {
+    engine::Image& picture =
+        ui::image(parent, std::move(name), Place::at({0.5f, 0.5f}, position, {24, 24}), Color::white());
+    picture.setSprite(GameSprites::circle());
+    picture.setRaycastTarget(false);
+    return picture;
+}
+
+struct Choice {
+    engine::Button& button;
+    engine::Image& marker;
+};
+
+// A choice button with its selection marker to the left.
+Choice choice(Transform& panel, std::string buttonName, std::string markerName, Vec2 position,
+              std::function<void()> onClick) {
+    engine::Button& button =
+        roundButton(panel, std::move(buttonName), Place::at({0.5f, 0.5f}, position, {200, 56}), kNeutral);
+    button.onClick.addListener(std::move(onClick));
+    return {button, marker(panel, std::move(markerName), {position.x - 125, position.y})};
+}
+
+engine::GameObject& title(Transform& panel, std::string name, float y) {
+    return ui::label(panel, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {700, 50}), "", 30).gameObject();
+}
+
+}  // namespace
+
+game::DialogPanel& buildDialogPanel(Transform& canvas) {
+    Transform& root = ui::rect(canvas, "DialogPanel", Place::fill()).transform();
+    engine::Image& shade = ui::image(root, "canvas", Place::fill(), {0, 0, 0, 0.6f});
+    Transform& box =
+        ui::image(shade.transform(), "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {640, 360}), kPanel)
+            .transform();
+    auto& dialog = root.gameObject().addComponent<game::DialogPanel>();
+    dialog.canvas = shade.gameObject();
+    dialog.uiTextTitle = ui::label(box, "uiTextTitle", Place::at({0.5f, 1.0f}, {0, -45}, {600, 60}), "", 36);
+    dialog.uiTextDescription =
+        ui::label(box, "uiTextDescription", Place::at({0.5f, 0.5f}, {0, 20}, {580, 160}), "", 26);
+    dialog.uiButtonPositive =
+        ui::button(box, "uiButtonPositive", Place::at({0.5f, 0.0f}, {-130, 60}, {220, 64}), "", kPositive);
+    dialog.uiButtonNegative =
+        ui::button(box, "uiButtonNegative", Place::at({0.5f, 0.0f}, {130, 60}, {220, 64}), "", kNegative);
+    shade.gameObject().setActive(false);
+    return dialog;
+}
+
+game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelCompleted) {
+    Transform& root = inactiveRoot(canvas, "MenuUI", Place::fill());
+    auto& menu = root.gameObject().addComponent<game::MenuUI>();
+    menu.levelCompleted = std::move(levelCompleted);
+    menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), {0.05f, 0.06f, 0.08f, 1.0f});
+    menu.canvasBackground->setRaycastTarget(false);
+    engine::Image& money =
+        ui::image(root, "moneyPanel", Place::at({1.0f, 1.0f}, {-170, -50}, {300, 64}), kPanel);
+    money.setSprite(GameSprites::roundedPanel());
+    menu.moneyPanel = money.gameObject();
+    menu.moneyText = ui::label(money.transform(), "moneyText", Place::fill(), "", 30);
+    root.gameObject().setActive(true);
+    return menu;
+}
+
+MainMenuButtons buildMainMenu(Transform& parent, game::MenuUIEvents& events) {
+    Transform& column =
+        ui::rect(parent, "mainMenu", Place::at({0.0f, 0.5f}, {200, 0}, {320, 420})).transform();
+    auto place = [](float y) { return Place::at({0.5f, 0.5f}, {0, y}, {300, 64}); };
+    MainMenuButtons buttons{
+        roundButton(column, "playButton", place(160), kPositive),
+        roundButton(column, "garageButton", place(80), kNeutral),
+        roundButton(column, "settingsButton", place(0), kNeutral),
+        roundButton(column, "freeCashButton", place(-80), kNeutral),
+        roundButton(column, "quitButton", place(-160), kNegative),
+    };
+    caption(buttons.playButton).addComponent<game::LanguageTextUIHelper>("PLAY", TextTransform::UpperCase);
+    caption(buttons.garageButton)
+        .addComponent<game::LanguageTextUIHelper>("GARAGE", TextTransform::UpperCase);
+    caption(buttons.settingsButton)
+        .addComponent<game::LanguageTextUIHelper>("SETTINGS", TextTransform::UpperCase);
+    caption(buttons.freeCashButton)
+        .addComponent<game::LanguageTextUIHelper>("FREE_CASH", TextTransform::UpperCase);
+    caption(buttons.quitButton).addComponent<game::LanguageTextUIHelper>("QUIT", TextTransform::UpperCase);
+    game::MenuUIEvents* target = &events;
+    buttons.playButton.onClick.addListener([target] { target->PlayGame(); });
+    buttons.freeCashButton.onClick.addListener([target] { target->FreeCash(); });
+    buttons.quitButton.onClick.addListener([target] { target->QuitApp(); });
+    return buttons;
+}
+
+game::SettingsPanel& buildSettingsPanel(Transform& canvas) {
+    Transform& root = inactiveRoot(canvas, "SettingsPanel", Place::at({0.5f, 0.5f}, {0, 0}, {760, 420}));
+    ui::image(root, "Background", Place::fill(), kPanel).setSprite(GameSprites::roundedPanel());
+    auto& panel = root.gameObject().addComponent<game::SettingsPanel>();
+    game::SettingsPanel* self = &panel;
+    title(root, "qualityTitle", 160)
+        .addComponent<game::LanguageTextUIHelper>("GRAPHICS_QUALITY", TextTransform::UpperCase);
+    Choice low =
+        choice(root, "qualityLowButton", "qualityLow", {-230, 90}, [self] { self->SetQualityLow(); });
+    Choice medium =
+        choice(root, "qualityMediumButton", "qualityMedium", {20, 90}, [self] { self->SetQualityMedium(); });
+    Choice high =
+        choice(root, "qualityHighButton", "qualityHigh", {270, 90}, [self] { self->SetQualityHigh(); });
+    caption(low.button).addComponent<game::LanguageTextUIHelper>("LOW", TextTransform::Default);
+    caption(medium.button).addComponent<game::LanguageTextUIHelper>("MEDIUM", TextTransform::Default);
+    caption(high.button).addComponent<game::LanguageTextUIHelper>("HIGH", TextTransform::Default);
+    title(root, "steeringTitle", 0)
+        .addComponent<game::LanguageTextUIHelper>("STEERING_TYPE", TextTransform::UpperCase);
+    Choice wheel = choice(root, "steeringWheelButton", "steeringWheel", {-110, -80},
+                          [self] { self->SteeringWheelEvent(); });
+    Choice tilt =
+        choice(root, "accelerationButton", "acceleration", {200, -80}, [self] { self->AccelerationEvent(); });
+    caption(wheel.button).addComponent<game::LanguageTextUIHelper>("STEERING_WHEEL", TextTransform::Default);
+    caption(tilt.button).addComponent<game::LanguageTextUIHelper>("TILT", TextTransform::Default);
+    panel.qualityLow = low.marker;
+    panel.qualityMedium = medium.marker;
+    panel.qualityHigh = high.marker;
+    panel.steeringWheel = wheel.marker;
+    panel.acceleration = tilt.marker;
+    return panel;
+}
+
+}  // namespace scenes

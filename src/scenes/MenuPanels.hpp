@@ -1,0 +1,36 @@
+#pragma once
+
+#include "menus/DialogPanel.hpp"
+#include "menus/MenuUI.hpp"
+#include "menus/MenuUIEvents.hpp"
+#include "menus/SettingsPanel.hpp"
+#include "platform/scene/Transform.hpp"
+#include "platform/ui/Button.hpp"
+
+// Builders of the garage menu's panels, for the scene builders to place. Every label is bound to a
+// language key; objects carry the names of the fields that hold them.
+namespace scenes {
+
+// The dialog over the whole canvas, hidden until shown.
+game::DialogPanel& buildDialogPanel(engine::Transform& canvas);
+
+// The menu HUD: the background over the canvas and the money panel at the top right. The level
+// result is handed in, as the HUD shows it the moment it wakes.
+game::MenuUI& buildMenuUI(engine::Transform& canvas, game::MenuUI::LevelResult levelCompleted = {});
+
+struct MainMenuButtons {
+    engine::Button& playButton;
+    engine::Button& garageButton;
+    engine::Button& settingsButton;
+    engine::Button& freeCashButton;
+    engine::Button& quitButton;
+};
+
+// The main menu's column of buttons; play, free cash and quit are bound to the events, garage and
+// settings are left to the scene, which owns the panels they open.
+MainMenuButtons buildMainMenu(engine::Transform& parent, game::MenuUIEvents& events);
+
+// The settings screen's quality and steering choices, hidden until opened.
+game::SettingsPanel& buildSettingsPanel(engine::Transform& canvas);
+
+}  // namespace scenes

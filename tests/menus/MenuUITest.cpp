@@ -1,0 +1,203 @@
+#include "menus/MenuUI.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/PrefsManager.hpp"
+#include "levels/LevelManager.hpp"
+#include "localisation/LanguageManager.hpp"
+#include "menus/DialogPanel.hpp"
+#include "menus/MenuFixture.hpp"
+#include "menus/MenuUIEvents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "scenes/MenuPanels.hpp"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+class MenuUITest : public testing_support::MenuFixture {
+  protected:
+    MenuUITest() {
+        MenuUI::instance.reset();
+        DialogPanel::instance.reset();
+        LevelManager::instance.reset();
+    }
+    ~MenuUITest() override {
+        MenuUI::instance.reset();
+        DialogPanel::instance.reset();
+        LevelManager::instance.reset();
+    }
+
+    engine::Transform& canvas() { return engine::RectTransform::create("Canvas").transform(); }
+    MenuUI& menu(MenuUI::LevelResult result = {}) {
+        MenuUI& hud = scenes::buildMenuUI(canvas(), std::move(result));
+        frames(1);
+        return hud;
+    }
+    MenuUIEvents& events() { return GameObject::create("MainMenu").addComponent<MenuUIEvents>(); }
+    DialogPanel& dialog() { return scenes::buildDialogPanel(canvas()); }
+    // Upper case follows the collection's casing rules, whatever they make of "warning".
+    static std::string warningTitle() {
+        return LanguageManager::instance()->GetKeyValue("WARNING", TextTransform::UpperCase) + "!";
+    }
+};
+
+TEST_F(MenuUITest, TheMoneyTextFollowsEveryMoneyChange) {
+    MenuUI& hud = menu();
+    EXPECT_EQ(hud.moneyText->text(), "0$");
+    for (auto [money, shown] : {std::pair{6000, "6,000$"}, {1234567, "1,234,567$"}, {999, "999$"}}) {
+        PrefsManager::setMoney(money);
+        EXPECT_EQ(hud.moneyText->text(), shown);
+    }
+}
+
+TEST_F(MenuUITest, ADestroyedHudStopsListeningAndADuplicateRemovesItself) {
+    MenuUI& hud = menu();
+    menu();
+    EXPECT_EQ(MenuUI::instance.get(), &hud);
+    EXPECT_EQ(GameObject::findObjectsOfType<MenuUI>(true).size(), 1u);
+
+    GameObject::destroy(hud.gameObject());
+    frames(1);
+    EXPECT_FALSE(MenuUI::instance);
+    PrefsManager::setMoney(50);  // nothing left to refresh
+    EXPECT_EQ(PrefsManager::money(), 50);
+}
+
+TEST_F(MenuUITest, TransparencyKeepsTheColourAndClampsTheAlpha) {
+    MenuUI& hud = menu();
+    EXPECT_FLOAT_EQ(hud.canvasBackground->color().a, 0.8f);
+    const engine::Color before = hud.canvasBackground->color();
+    for (auto [alpha, expected] : {std::pair{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.3f, 0.3f}}) {
+        hud.setTransparancy(alpha);
+        engine::Color color = hud.canvasBackground->color();
+        EXPECT_FLOAT_EQ(color.a, expected);
+        EXPECT_EQ(color.r, before.r);
+        EXPECT_EQ(color.b, before.b);
+    }
+}
+
+TEST_F(MenuUITest, FreeCashThreeTimesAddsSixThousandAndTheTextFollows) {
+    MenuUI& hud = menu();
+    MenuUIEvents& buttons = events();
+    const char* shown[] = {"2,000$", "4,000$", "6,000$"};
+    for (const char* text : shown) {
+        buttons.FreeCash();
+        EXPECT_EQ(hud.moneyText->text(), text);
+    }
+    EXPECT_EQ(PrefsManager::money(), 6000);
+    EXPECT_EQ(adverts->rewardedShown, 3);
+}
+
+TEST_F(MenuUITest, FreeCashPaysNothingForASkippedVideo) {
+    adverts->earnReward = false;
+    events().FreeCash();
+    EXPECT_EQ(PrefsManager::money(), 0);
+}
+
+TEST_F(MenuUITest, FreeCashWithoutAVideoReadySaysSoAndPaysNothing) {
+    DialogPanel& panel = dialog();
+    adverts->ready = false;
+    events().FreeCash();
+    EXPECT_EQ(adverts->rewardedShown, 0);
+    EXPECT_EQ(PrefsManager::money(), 0);
+    ASSERT_TRUE(panel.canvas->activeSelf());
+    EXPECT_EQ(panel.uiTextTitle->text(), warningTitle());
+    EXPECT_EQ(panel.uiTextDescription->text(), "No video is available right now. Please try again later.");
+    EXPECT_FALSE(panel.uiButtonNegative->gameObject().activeSelf());
+    panel.uiButtonPositive->onClick.invoke();
+    EXPECT_FALSE(panel.canvas->activeSelf());
+}
+
+TEST_F(MenuUITest, TheQuitQuestionQuitsOnYesAndJustClosesOnNo) {
+    DialogPanel& panel = dialog();
+    MenuUIEvents& buttons = events();
+    buttons.QuitApp();
+    EXPECT_EQ(panel.uiTextTitle->text(), warningTitle());
+    EXPECT_EQ(panel.uiTextDescription->text(), "Do you really want to quit the game?");
+    EXPECT_EQ(panel.uiButtonPositive->gameObject().getComponentInChildren<engine::Text>(true)->text(), "YES");
+    panel.uiButtonNegative->onClick.invoke();
+    EXPECT_FALSE(panel.canvas->activeSelf());
+    EXPECT_FALSE(engine.quitRequested());
+
+    buttons.QuitApp();
+    panel.uiButtonPositive->onClick.invoke();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MenuUITest, TheBuiltMainMenuIsLabelledAndBoundToTheEvents) {
+    DialogPanel& panel = dialog();
+    scenes::MainMenuButtons buttons = scenes::buildMainMenu(canvas(), events());
+    LanguageManager::instance()->onSceneLoaded("Garage");  // bound labels fill in after a load
+    EXPECT_EQ(buttons.playButton.gameObject().name(), "playButton");
+    EXPECT_EQ(buttons.freeCashButton.gameObject().getComponentInChildren<engine::Text>(true)->text(),
+              "FREE CASH");
+    buttons.freeCashButton.onClick.invoke();
+    EXPECT_EQ(PrefsManager::money(), MenuUIEvents::kFreeCashAmount);
+    buttons.quitButton.onClick.invoke();
+    EXPECT_TRUE(panel.canvas->activeSelf());
+}
+
+class MenuLevelResult : public MenuUITest {
+  protected:
+    MenuLevelResult() {
+        GameObject& object = GameObject::create("LevelManager");
+        object.setActive(false);
+        LevelManager& manager = object.addComponent<LevelManager>();
+        std::vector<Level> levels(2);
+        for (Level& each : levels) {
+            each.ensureIds();
+            each.reward = 5000;
+        }
+        manager.setLevels(std::move(levels));
+        object.setActive(true);
+        level = manager.activeLevel;
+    }
+
+    void completeTasks() {
+        for (const LevelRecord* task : std::initializer_list<const LevelRecord*>{
+                 &level->checkpoint, &level->drift, &level->park, &level->highway})
+            task->completed();
+        PrefsManager::setMoney(0);
+    }
+    MenuUI::LevelResult recorder() {
+        return [this](const std::string& mode, int reward, std::function<void()> completed) {
+            shownMode = mode;
+            shownReward = reward;
+            pay = std::move(completed);
+        };
+    }
+
+    std::shared_ptr<Level> level;
+    std::string shownMode;
+    int shownReward = -1;
+    std::function<void()> pay;
+};
+
+TEST_F(MenuLevelResult, AllFourTasksDoneShowsTheLevelResultWhichPaysOnce) {
+    completeTasks();
+    menu(recorder());
+    EXPECT_EQ(shownMode, "Level 1");
+    EXPECT_EQ(shownReward, 5000);
+    ASSERT_TRUE(pay);
+    pay();
+    EXPECT_EQ(level->status(), LevelStatus::Completed);
+    EXPECT_EQ(PrefsManager::money(), 5000);
+
+    GameObject::destroy(MenuUI::instance->gameObject());
+    frames(1);
+    shownReward = -1;
+    menu(recorder());
+    EXPECT_EQ(shownReward, -1) << "a level already paid is not shown again";
+}
+
+TEST_F(MenuLevelResult, UnfinishedTasksShowNothing) {
+    level->checkpoint.completed();
+    menu(recorder());
+    EXPECT_EQ(shownReward, -1);
+}
+
+}  // namespace
+}  // namespace game
