@@ -21,19 +21,24 @@ class Adverts {
     virtual bool bannerShown() const = 0;
 };
 
-// No adverts at all: never ready. A caller that asks for a video anyway hears "not earned" at once, inside
-// the call, so nothing waits for a video that never comes. The banner is tracked but never drawn.
-class NoneAdverts final : public Adverts {
+// Adverts whose banner is only remembered, never drawn (no advert network, tests).
+class BannerTrackingAdverts : public Adverts {
   public:
-    bool isRewardedVideoReady() const override { return false; }
-    void showRewardedVideo(RewardCallback onResult) override;
-    void showInterstitial() override;
     void showBanner() override { banner_ = true; }
     void hideBanner() override { banner_ = false; }
     bool bannerShown() const override { return banner_; }
 
   private:
     bool banner_ = false;
+};
+
+// No adverts at all: never ready. A caller that asks for a video anyway hears "not earned" at once, inside
+// the call, so nothing waits for a video that never comes. The banner is tracked but never drawn.
+class NoneAdverts final : public BannerTrackingAdverts {
+  public:
+    bool isRewardedVideoReady() const override { return false; }
+    void showRewardedVideo(RewardCallback onResult) override;
+    void showInterstitial() override;
 };
 
 }  // namespace engine

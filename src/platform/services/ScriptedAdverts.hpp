@@ -8,7 +8,7 @@ namespace engine {
 
 // Adverts a test sets up: whether a video is ready and whether the next one is watched to the end.
 // The answer comes at once; the calls are counted.
-class ScriptedAdverts final : public Adverts {
+class ScriptedAdverts final : public BannerTrackingAdverts {
   public:
     bool ready = true;
     bool earnReward = true;
@@ -18,12 +18,6 @@ class ScriptedAdverts final : public Adverts {
     bool isRewardedVideoReady() const override { return ready; }
     void showRewardedVideo(RewardCallback onResult) override;
     void showInterstitial() override { ++interstitialsShown; }
-    void showBanner() override { banner_ = true; }
-    void hideBanner() override { banner_ = false; }
-    bool bannerShown() const override { return banner_; }
-
-  private:
-    bool banner_ = false;
 };
 
 }  // namespace engine
