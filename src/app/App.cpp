@@ -132,7 +132,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
                 engine.pollInput = [&script] {
                     script->fireDue(engine::Time::realtimeSinceStartup(), engine::Time::frameCount());
                 };
-            if (options.quality) engine::Quality::setLevel(*options.quality);
+            if (options.quality) engine::Quality::pinLevel(*options.quality);
             std::unique_ptr<engine::Display> display = openDisplay(options);
             engine::SdlInput input([] { return engine::Canvas::screenSize(); });
             if (display) {
@@ -145,6 +145,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
             }
         }
     }
+    engine::Quality::unpin();
     engine::resetAudio();  // the sound device closes before the rest goes
     engine::resetServices();
     log::setFile({});

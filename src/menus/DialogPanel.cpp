@@ -1,5 +1,6 @@
 #include "menus/DialogPanel.hpp"
 
+#include "localisation/LanguageManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Singleton.hpp"
 
@@ -24,6 +25,24 @@ void DialogPanel::Show(const std::string& title, const std::string& description,
         canvas->setActive(true);
     else
         engine::log::warning("DialogPanel: no canvas set, the dialog cannot show \"" + title + "\"");
+}
+
+void DialogPanel::Ask(const Keys& keys, PositiveButtonEvent positiveButtonEvent,
+                      NegativeButtonEvent negativeButtonEvent) {
+    LanguageManager* language = LanguageManager::instance();
+    if (!instance || !language) {
+        engine::log::warning("DialogPanel: no dialog or texts to ask \"" + std::string(keys.description) +
+                             "\" with");
+        return;
+    }
+    auto text = [language](std::string_view key, TextTransform transform) {
+        return key.empty() ? std::string() : language->GetKeyValue(key, transform);
+    };
+    instance->Show(text(keys.title, TextTransform::UpperCase) + (keys.exclaim ? "!" : ""),
+                   text(keys.description, TextTransform::Default),
+                   text(keys.positive, TextTransform::UpperCase),
+                   text(keys.negative, TextTransform::UpperCase), std::move(positiveButtonEvent),
+                   std::move(negativeButtonEvent));
 }
 
 void DialogPanel::bind(engine::Button* button, const std::string& caption, std::function<void()> event) {

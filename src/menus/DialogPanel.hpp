@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -35,6 +36,19 @@ class DialogPanel : public engine::Component {
     void Show(const std::string& title, const std::string& description, const std::string& positiveButtonName,
               const std::string& negativeButtonName, PositiveButtonEvent positiveButtonEvent,
               NegativeButtonEvent negativeButtonEvent);
+
+    // The same with texts by language key: the title and both captions upper case, the title followed
+    // by "!" when `exclaim`, the text as written. An empty key gives an empty text. Logs and shows
+    // nothing without a dialog or the language manager.
+    struct Keys {
+        std::string_view title;
+        bool exclaim = false;
+        std::string_view description;
+        std::string_view positive;
+        std::string_view negative;
+    };
+    static void Ask(const Keys& keys, PositiveButtonEvent positiveButtonEvent,
+                    NegativeButtonEvent negativeButtonEvent);
 
   private:
     void bind(engine::Button* button, const std::string& caption, std::function<void()> event);

@@ -7,6 +7,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/Singleton.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace game {
 
@@ -49,6 +50,30 @@ void MenuUI::setTransparancy(float alpha) {
     engine::Color color = canvasBackground->color();
     color.a = engine::clamp(alpha, 0.0f, 1.0f);
     canvasBackground->setColor(color);
+}
+
+void MenuUI::bindBack(std::function<void()> action) {
+    if (!instance || !instance->backButton) {
+        engine::log::warning("MenuUI: no back button to bind");
+        return;
+    }
+    engine::Button& back = *instance->backButton;
+    back.onClick.removeAllListeners();
+    back.onClick.addListener(std::move(action));
+}
+
+void MenuUI::placeCarFeatures(float y) {
+    if (!carFeaturesPanel) return;
+    if (auto* rect = carFeaturesPanel->getComponent<engine::RectTransform>())
+        rect->setAnchoredPosition({0.0f, y});
+}
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void setShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject().setActive(shown);
 }
 
 void MenuUI::showLevelResult() {

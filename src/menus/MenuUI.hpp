@@ -53,10 +53,18 @@ class MenuUI : public engine::Component {
     void UpdateUI();
     // Keeps the background's colour and takes alpha, clamped to 0..1.
     void setTransparancy(float alpha);
+    // The back button carries exactly one action: this one replaces whatever it had. Logs without a HUD.
+    static void bindBack(std::function<void()> action);
+    // Moves the stat bars to this anchored height.
+    void placeCarFeatures(float y);
 
   private:
     void showLevelResult();
 };
+
+// Shows or hides a panel the scene may have left out.
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown);
+void setShown(const engine::Ref<engine::Button>& button, bool shown);
 
 // The money as the display writes it, e.g. "6,000$".
 std::string moneyDisplayText(int money);

@@ -2,7 +2,6 @@
 
 #include "core/PrefsManager.hpp"
 #include "levels/LevelManager.hpp"
-#include "localisation/LanguageManager.hpp"
 #include "menus/DialogPanel.hpp"
 #include "menus/LoadingManager.hpp"
 #include "platform/engine/Engine.hpp"
@@ -11,21 +10,6 @@
 #include "platform/services/Services.hpp"
 
 namespace game {
-namespace {
-
-// The dialog and the texts it shows; none (and a log line) when either is missing.
-LanguageManager* dialogTexts() {
-    LanguageManager* language = LanguageManager::instance();
-    if (DialogPanel::instance && language) return language;
-    engine::log::warning("MenuUIEvents: no dialog to ask with");
-    return nullptr;
-}
-
-std::string warningTitle(LanguageManager& language) {
-    return language.GetKeyValue("WARNING", TextTransform::UpperCase) + "!";
-}
-
-}  // namespace
 
 void MenuUIEvents::PlayGame() {
     if (LoadingManager::instance)
@@ -35,12 +19,8 @@ void MenuUIEvents::PlayGame() {
 }
 
 void MenuUIEvents::QuitApp() {
-    LanguageManager* language = dialogTexts();
-    if (!language) return;
-    DialogPanel::instance->Show(
-        warningTitle(*language), language->GetKeyValue("GAME_CLOSING_QUESTION", TextTransform::Default),
-        language->GetKeyValue("YES", TextTransform::UpperCase),
-        language->GetKeyValue("NO", TextTransform::UpperCase), [] { engine::Engine::current().quit(); },
+    DialogPanel::Ask(
+        {"WARNING", true, "GAME_CLOSING_QUESTION", "YES", "NO"}, [] { engine::Engine::current().quit(); },
         [] {});
 }
 
@@ -52,12 +32,8 @@ void MenuUIEvents::FreeCash() {
         });
         return;
     }
-    LanguageManager* language = dialogTexts();
-    if (!language) return;
     // Only the positive button, so the player can close the message.
-    DialogPanel::instance->Show(warningTitle(*language),
-                                language->GetKeyValue("VIDEO_NOT_READY", TextTransform::Default),
-                                language->GetKeyValue("OK", TextTransform::UpperCase), "", [] {}, {});
+    DialogPanel::Ask({"WARNING", true, "VIDEO_NOT_READY", "OK", ""}, [] {}, {});
 }
 
 }  // namespace game

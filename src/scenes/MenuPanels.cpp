@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "localisation/LanguageChangeManager.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
+#include "menus/SoundsSliderManager.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/UiBuilder.hpp"
@@ -66,6 +68,46 @@ engine::GameObject& title(Transform& panel, std::string name, float y) {
     return ui::label(panel, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {700, 50}), "", 30).gameObject();
 }
 
+// A volume row: caption, slider with a handle, and the percentage.
+engine::Slider& volumeRow(Transform& parent, std::string name, float y, engine::Text*& value) {
+    engine::Slider& slider = ui::slider(parent, name, Place::at({0.5f, 1.0f}, {40, y}, {440, 22}),
+                                        {0.18f, 0.19f, 0.22f, 1.0f}, kPositive, true);
+    value = &ui::label(parent, name + "ValueText", Place::at({0.5f, 1.0f}, {330, y}, {140, 40}), "", 28,
+                       engine::TextAnchor::MiddleRight);
+    return slider;
+}
+
+void soundSliders(Transform& screen) {
+    auto& manager = screen.gameObject().addComponent<game::SoundsSliderManager>();
+    engine::Text* musicText = nullptr;
+    engine::Text* soundText = nullptr;
+    ui::label(screen, "musicTitle", Place::at({0.5f, 1.0f}, {-350, -500}, {260, 40}), "", 28,
+              engine::TextAnchor::MiddleLeft)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("MUSIC", TextTransform::Capitalize);
+    manager.music = volumeRow(screen, "music", -500, musicText);
+    ui::label(screen, "soundTitle", Place::at({0.5f, 1.0f}, {-350, -580}, {260, 40}), "", 28,
+              engine::TextAnchor::MiddleLeft)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("SOUND", TextTransform::Capitalize);
+    manager.sound = volumeRow(screen, "sound", -580, soundText);
+    manager.musicValueText = musicText;
+    manager.soundValueText = soundText;
+}
+
+// The flag of the language in use; a click steps to the next language.
+void languageButton(Transform& screen) {
+    ui::label(screen, "languageTitle", Place::at({0.5f, 1.0f}, {-350, -680}, {260, 40}), "", 28,
+              engine::TextAnchor::MiddleLeft)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("LANGUAGE", TextTransform::Capitalize);
+    engine::Image& flag =
+        ui::image(screen, "languageButton", Place::at({0.5f, 1.0f}, {-60, -680}, {120, 80}), Color::white());
+    flag.gameObject().addComponent<game::LanguageChangeManager>();
+}
+
+game::SettingsPanel& settingsPanel(Transform& canvas, const Place& place);
+
 }  // namespace
 
 game::DialogPanel& buildDialogPanel(Transform& canvas) {
@@ -104,15 +146,18 @@ game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelComp
 
 MainMenuButtons buildMainMenu(Transform& parent, game::MenuUIEvents& events) {
     Transform& column =
-        ui::rect(parent, "mainMenu", Place::at({0.0f, 0.5f}, {200, 0}, {320, 420})).transform();
-    auto place = [](float y) { return Place::at({0.5f, 0.5f}, {0, y}, {300, 64}); };
+        ui::rect(parent, "mainMenu", Place::at({0.0f, 0.5f}, {230, 0}, {380, 560})).transform();
+    auto place = [](float y) { return Place::at({0.5f, 0.5f}, {0, y}, {360, 72}); };
     MainMenuButtons buttons{
-        roundButton(column, "playButton", place(160), kPositive),
-        roundButton(column, "garageButton", place(80), kNeutral),
-        roundButton(column, "settingsButton", place(0), kNeutral),
-        roundButton(column, "freeCashButton", place(-80), kNeutral),
-        roundButton(column, "quitButton", place(-160), kNegative),
+        roundButton(column, "levelButton", place(230), kPositive),
+        roundButton(column, "playButton", place(138), kPositive),
+        roundButton(column, "garageButton", place(46), kNeutral),
+        roundButton(column, "settingsButton", place(-46), kNeutral),
+        roundButton(column, "freeCashButton", place(-138), kNeutral),
+        roundButton(column, "quitButton", place(-230), kNegative),
     };
+    caption(buttons.levelButton)
+        .addComponent<game::LanguageTextUIHelper>("SELECT_TASK", TextTransform::UpperCase);
     caption(buttons.playButton).addComponent<game::LanguageTextUIHelper>("PLAY", TextTransform::UpperCase);
     caption(buttons.garageButton)
         .addComponent<game::LanguageTextUIHelper>("GARAGE", TextTransform::UpperCase);
@@ -129,7 +174,29 @@ MainMenuButtons buildMainMenu(Transform& parent, game::MenuUIEvents& events) {
 }
 
 game::SettingsPanel& buildSettingsPanel(Transform& canvas) {
-    Transform& root = inactiveRoot(canvas, "SettingsPanel", Place::at({0.5f, 0.5f}, {0, 0}, {760, 420}));
+    return settingsPanel(canvas, Place::at({0.5f, 0.5f}, {0, 0}, {760, 420}));
+}
+
+SettingsScreen buildSettingsScreen(Transform& canvas) {
+    Transform& screen = inactiveRoot(canvas, "settingsScreen", Place::at({0.5f, 0.5f}, {0, 0}, {1100, 900}));
+    ui::image(screen, "Background", Place::fill(), kPanel).setSprite(GameSprites::roundedPanel());
+    // The choices sit on the screen's own background.
+    engine::GameObject& choices =
+        settingsPanel(screen, Place::at({0.5f, 1.0f}, {0, -230}, {760, 420})).gameObject();
+    if (Transform* back = choices.transform().find("Background")) back->gameObject().setActive(false);
+    choices.setActive(true);
+    soundSliders(screen);
+    languageButton(screen);
+    engine::Button& close =
+        roundButton(screen, "settingsCloseButton", Place::at({0.5f, 0.0f}, {0, 70}, {260, 64}), kNegative);
+    caption(close).addComponent<game::LanguageTextUIHelper>("BACK", TextTransform::UpperCase);
+    return {screen.gameObject(), close};
+}
+
+namespace {
+
+game::SettingsPanel& settingsPanel(Transform& canvas, const Place& place) {
+    Transform& root = inactiveRoot(canvas, "SettingsPanel", place);
     ui::image(root, "Background", Place::fill(), kPanel).setSprite(GameSprites::roundedPanel());
     auto& panel = root.gameObject().addComponent<game::SettingsPanel>();
     game::SettingsPanel* self = &panel;
@@ -159,5 +226,7 @@ game::SettingsPanel& buildSettingsPanel(Transform& canvas) {
     panel.acceleration = tilt.marker;
     return panel;
 }
+
+}  // namespace
 
 }  // namespace scenes

@@ -19,6 +19,7 @@ game::DialogPanel& buildDialogPanel(engine::Transform& canvas);
 game::MenuUI& buildMenuUI(engine::Transform& canvas, game::MenuUI::LevelResult levelCompleted = {});
 
 struct MainMenuButtons {
+    engine::Button& levelButton;
     engine::Button& playButton;
     engine::Button& garageButton;
     engine::Button& settingsButton;
@@ -26,11 +27,20 @@ struct MainMenuButtons {
     engine::Button& quitButton;
 };
 
-// The main menu's column of buttons; play, free cash and quit are bound to the events, garage and
-// settings are left to the scene, which owns the panels they open.
+// The main menu's column of buttons; play, free cash and quit are bound to the events, level, garage
+// and settings are left to the scene, which owns the panels they open.
 MainMenuButtons buildMainMenu(engine::Transform& parent, game::MenuUIEvents& events);
 
 // The settings screen's quality and steering choices, hidden until opened.
 game::SettingsPanel& buildSettingsPanel(engine::Transform& canvas);
+
+struct SettingsScreen {
+    engine::GameObject& screen;
+    engine::Button& closeButton;
+};
+
+// The whole settings screen, hidden until opened: the quality and steering choices, the music and
+// effect volumes, the language button and a close button (which the scene binds).
+SettingsScreen buildSettingsScreen(engine::Transform& canvas);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "scenes/DemoScene.hpp"
+#include "scenes/GarageScene.hpp"
 #include "scenes/StartupScene.hpp"
 #include "scenes/TestDriveScene.hpp"
 
@@ -12,6 +13,7 @@ void registerScenes(engine::Engine& engine, const std::string& firstScene) {
                          [firstScene](engine::Scene& scene) { return buildStartupScene(scene, firstScene); });
     engine.registerScene("Demo", buildDemoScene);
     engine.registerScene("TestDrive", buildTestDriveScene);
+    engine.registerScene("Garage", buildGarageScene);
 }
 
 }  // namespace scenes

@@ -9,7 +9,7 @@ class Engine;
 namespace scenes {
 
 // The first real scene when the command line names none.
-inline constexpr const char* kFirstScene = "TestDrive";
+inline constexpr const char* kFirstScene = "Garage";
 
 // Registers the builder of every scene of the game with the engine; the start-up scene goes on to
 // firstScene.

@@ -2,12 +2,16 @@
 
 #include "levels/LevelContent.hpp"
 #include "levels/LevelManager.hpp"
+#include "menus/NotificationStartup.hpp"
+#include "menus/SettingsManager.hpp"
 #include "menus/SoundClips.hpp"
 #include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "scenes/LoadingScreen.hpp"
+#include "scenes/MenuPanels.hpp"
 
 namespace scenes {
 namespace {
@@ -41,12 +45,29 @@ void buildLevelManager() {
     object.setActive(true);
 }
 
+// The dialog answers questions in every scene, above every other canvas but the loading screen.
+void buildDialog() {
+    engine::Canvas& canvas = engine::Canvas::create("DialogCanvas", 50);
+    canvas.setReferenceResolution({1920.0f, 1080.0f});
+    buildDialogPanel(canvas.transform());
+    engine::GameObject::dontDestroyOnLoad(canvas.gameObject());
+}
+
+// Services that live for the whole run; each marks itself to survive scene loads.
+void buildServices() {
+    engine::GameObject& object = engine::GameObject::create("Services");
+    object.addComponent<game::SettingsManager>();
+    object.addComponent<game::NotificationStartup>();
+}
+
 }  // namespace
 
 engine::SceneBuild buildStartupScene(engine::Scene&, std::string firstScene) {
     buildEventSystem();
     buildSoundManager();
     buildLevelManager();
+    buildServices();
+    buildDialog();
     co_yield 0.5f;
     buildLoadingManager(std::move(firstScene));
 }

@@ -77,6 +77,8 @@ std::string readFile(const fs::path& file) {
 std::set<std::string> keysInSources() {
     static const std::regex lookup(
         R"re((?:GetKeyValue(?:WithFormat)?|LanguageTextUIHelper>)\s*\(\s*"([^"]*)")re");
+    static const std::regex dialog(R"re(Ask\(\s*\{([^}]*)\})re");
+    static const std::regex quoted(R"re("([^"]*)")re");
     std::set<std::string> keys;
     for (const auto& entry : fs::recursive_directory_iterator(kResources.parent_path() / "src")) {
         const fs::path& file = entry.path();
@@ -84,6 +86,12 @@ std::set<std::string> keysInSources() {
         const std::string text = readFile(file);
         for (std::sregex_iterator match(text.begin(), text.end(), lookup), end; match != end; ++match)
             keys.insert((*match)[1].str());
+        // Dialogs asked by key list every key in one brace list.
+        for (std::sregex_iterator match(text.begin(), text.end(), dialog), end; match != end; ++match) {
+            const std::string list = (*match)[1].str();
+            for (std::sregex_iterator key(list.begin(), list.end(), quoted); key != end; ++key)
+                if (!(*key)[1].str().empty()) keys.insert((*key)[1].str());
+        }
     }
     return keys;
 }

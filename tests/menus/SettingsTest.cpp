@@ -25,6 +25,7 @@ class SettingsTest : public testing_support::EngineFixture {
         engine::Quality::setLevel(3);
     }
     ~SettingsTest() override {
+        engine::Quality::unpin();
         SettingsManager::instance.reset();
         CarSteeringManager::instance.reset();
         engine::resetServices();
@@ -77,6 +78,19 @@ TEST_F(SettingsTest, SetQualityStoresAndAppliesAndTheSameLevelChangesNothing) {
     engine::Quality::setLevel(3);
     settings.setQuality(2);
     EXPECT_EQ(engine::Quality::level(), 3) << "the selected level is not applied again";
+}
+
+TEST_F(SettingsTest, AQualityPinnedForTheRunWinsOverTheStoredOneWhichStillChanges) {
+    engine::settings().setInt("QualityLevel", 3);
+    engine::Quality::pinLevel(1);
+    SettingsManager& settings = manager();
+    EXPECT_EQ(engine::Quality::level(), 1);
+    settings.setQuality(Quality::Medium);
+    EXPECT_EQ(engine::settings().getInt("QualityLevel"), 2);
+    EXPECT_EQ(engine::Quality::level(), 1);
+    engine::Quality::unpin();
+    settings.setQuality(Quality::High);
+    EXPECT_EQ(engine::Quality::level(), 3);
 }
 
 TEST_F(SettingsTest, OddLevelsAndValuesAreIgnored) {

@@ -8,11 +8,18 @@
 namespace engine {
 
 void Quality::setLevel(int level) {
+    if (pinned_) return;
     int clamped = clampInt(level, kLowest, kHighest);
     if (clamped != level)
         log::warning("graphics quality " + std::to_string(level) + " is out of range; using " +
                      std::to_string(clamped));
     level_ = clamped;
+}
+
+void Quality::pinLevel(int level) {
+    pinned_ = false;
+    setLevel(level);
+    pinned_ = true;
 }
 
 QualityLevel Quality::of(int level) {

@@ -19,13 +19,18 @@ class Quality {
     static constexpr int kHighest = 3;
 
     static int level() { return level_; }
-    // Levels outside 1..3 are clamped (and logged).
+    // Levels outside 1..3 are clamped (and logged). Ignored while a level is pinned.
     static void setLevel(int level);
+    // A level chosen for the whole run (the command line's): later choices are stored by the game
+    // but not applied.
+    static void pinLevel(int level);
+    static void unpin() { pinned_ = false; }
     static QualityLevel current() { return of(level_); }
     static QualityLevel of(int level);
 
   private:
     static inline int level_ = kHighest;
+    static inline bool pinned_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,252 @@
+#include "garage/GarageManager.hpp"
+
+#include "core/PrefsManager.hpp"
+#include "garage/CarFeaturesManager.hpp"
+#include "garage/CarProperties.hpp"
+#include "hud/CarCameras.hpp"
+#include "localisation/LanguageManager.hpp"
+#include "localisation/TextFormat.hpp"
+#include "menus/DialogPanel.hpp"
+#include "menus/MenuUI.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Singleton.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/services/Share.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "vehicle/CarMovement.hpp"
+
+namespace game {
+namespace {
+
+MenuUI* menu() {
+    if (!MenuUI::instance) engine::log::warning("GarageManager: no menu HUD in the scene");
+    return MenuUI::instance.get();
+}
+
+void setKinematic(const Car& car, bool kinematic) {
+    if (!car.car) return;
+    if (auto* body = car.car->getComponent<engine::Rigidbody>()) body->setIsKinematic(kinematic);
+}
+
+std::string buyLabel(int price) {
+    LanguageManager* language = LanguageManager::instance();
+    if (!language) return {};
+    return language->GetKeyValueWithFormat("BUY_WITH_VALUE", TextTransform::Capitalize,
+                                           {formatNumber(static_cast<std::int64_t>(price), "#,##0")});
+}
+
+}  // namespace
+
+void GarageManager::awake() {
+    if (!engine::registerSingleton(instance, *this)) return;
+    // Showroom cars stand still: no physics pushing them about, no camera rig, no driving.
+    for (const Car& car : carList) {
+        if (!car.car) continue;
+        setKinematic(car, true);
+        if (auto* rig = car.car->getComponent<CarCameras>()) engine::GameObject::destroy(*rig);
+        if (auto* movement = car.car->getComponent<CarMovement>()) movement->gameMode = GameMode::Menu;
+    }
+}
+
+void GarageManager::start() {
+    MenuUI::bindBack([this] { BackButtonBaseEvent(); });
+    if (const Car* driven = getCarWithId())
+        ChangeCar(*driven);
+    else
+        engine::log::warning("GarageManager: no car on offer has the id of the car driven, '" +
+                             PrefsManager::ActiveCarId() + "'");
+}
+
+void GarageManager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void GarageManager::references(engine::ReferenceVisitor& visit) {
+    for (Car& car : carList)
+        car.references(visit);
+}
+
+const Car* GarageManager::getCarWithId(std::optional<std::string_view> id) const {
+    const std::string wanted = id ? std::string(*id) : PrefsManager::ActiveCarId();
+    for (const Car& car : carList)
+        if (car.getId() == wanted) return &car;
+    return nullptr;
+}
+
+const Car* GarageManager::activeCar() const {
+    return active ? &carList[*active] : nullptr;
+}
+
+CarProperties* GarageManager::activeCarProperties() const {
+    const Car* car = activeCar();
+    return car ? car->properties() : nullptr;
+}
+
+std::optional<std::size_t> GarageManager::indexOf(const Car* car) const {
+    for (std::size_t i = 0; i < carList.size(); ++i)
+        if (&carList[i] == car) return i;
+    return std::nullopt;
+}
+
+void GarageManager::park(const Car& car, bool shown) const {
+    if (!car.car) return;
+    if (!shown) setKinematic(car, true);
+    car.car->transform().setLocalPosition({0.0f, shown ? 0.0f : kParkedHeight, 0.0f});
+    // A shown car settles on its wheels under physics.
+    if (shown) setKinematic(car, false);
+}
+
+void GarageManager::ChangeCar(const Car& car) {
+    const std::optional<std::size_t> index = indexOf(&car);
+    if (!index) {
+        engine::log::warning("GarageManager: asked to show a car that is not on offer");
+        return;
+    }
+    if (const Car* shown = activeCar()) park(*shown, false);
+    park(car, true);
+    showButtons(car);
+    active = index;
+    if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(car);
+}
+
+void GarageManager::showButtons(const Car& car) {
+    MenuUI* hud = menu();
+    if (!hud || !hud->buyCarButton) return;
+    engine::Button& buy = *hud->buyCarButton;
+    buy.onClick.removeAllListeners();
+    if (car.purchased()) {
+        setShown(hud->useCarButton, PrefsManager::ActiveCarId() != car.getId());
+        setShown(hud->buyCarButton, false);
+        return;
+    }
+    setShown(hud->useCarButton, false);
+    const std::size_t index = *indexOf(&car);
+    buy.onClick.addListener([this, index] { BuyCar(carList[index]); });
+    if (auto* label = buy.gameObject().getComponentInChildren<engine::Text>(true))
+        label->setText(buyLabel(car.price));
+    setShown(hud->buyCarButton, true);
+}
+
+void GarageManager::NextCar() {
+    if (carList.empty()) return;
+    const std::optional<std::size_t> index = indexOf(activeCar());
+    ChangeCar(carList[index && *index + 1 < carList.size() ? *index + 1 : 0]);
+}
+
+void GarageManager::PreviousCar() {
+    if (carList.empty()) return;
+    const std::optional<std::size_t> index = indexOf(activeCar());
+    ChangeCar(carList[index && *index > 0 ? *index - 1 : carList.size() - 1]);
+}
+
+void GarageManager::UseCar() {
+    const Car* car = activeCar();
+    if (!car) return;
+    PrefsManager::setActiveCarId(car->getId());
+    if (MenuUI* hud = menu()) setShown(hud->useCarButton, false);
+}
+
+void GarageManager::BuyCar(const Car& car) {
+    const std::optional<std::size_t> index = indexOf(&car);
+    if (!index) return;
+    switch (car.Buy()) {
+        case PurchaseResult::PurchaseSuccessful:
+            DialogPanel::Ask({"CONGRATULATIONS", false, "BOUGHT_THE_CAR_MESSAGE", "DONE", ""},
+                             [this, index] {
+                                 ChangeCar(carList[*index]);
+                                 UseCar();
+                             },
+                             {});
+            break;
+        case PurchaseResult::DeficientMoney:
+            DialogPanel::Ask(
+                {"WARNING", true, "DEFICIENT_MONEY_QUESTION", "YES", "NO"},
+                [] {
+                    if (MenuUI* hud = menu(); hud && hud->backButton) hud->backButton->onClick.invoke();
+                },
+                [] {});
+            break;
+        default:
+            break;
+    }
+}
+
+void GarageManager::ModificationCar() {
+    const Car* car = activeCar();
+    MenuUI* hud = menu();
+    if (!car || !hud) return;
+    if (!car->purchased()) {
+        DialogPanel::Ask(
+            {"WARNING", true, "MODIFICATION_WARNING", "BUY", "CANCEL"},
+            [] {
+                if (MenuUI* shown = menu(); shown && shown->buyCarButton)
+                    shown->buyCarButton->onClick.invoke();
+            },
+            [] {});
+        return;
+    }
+    setShown(hud->carChangePanel, false);
+    hud->placeCarFeatures(kModificationFeaturesY);
+    setShown(hud->modificationPanel, true);
+    MenuUI::bindBack([this] { closeModification(); });
+}
+
+void GarageManager::closeModification() {
+    if (MenuUI* hud = menu()) {
+        setShown(hud->modificationPanel, false);
+        hud->placeCarFeatures(kShowroomFeaturesY);
+        setShown(hud->carChangePanel, true);
+    }
+    MenuUI::bindBack([this] { BackButtonBaseEvent(); });
+}
+
+void GarageManager::SeeCar() {
+    MenuUI* hud = menu();
+    if (!hud) return;
+    setShown(hud->carFeaturesPanel, false);
+    setShown(hud->carChangePanel, false);
+    setShown(hud->shareButton, true);
+    hud->setTransparancy(0.2f);
+    MenuUI::bindBack([this] {
+        if (MenuUI* shown = menu()) {
+            setShown(shown->shareButton, false);
+            setShown(shown->carFeaturesPanel, true);
+            setShown(shown->carChangePanel, true);
+            shown->setTransparancy(0.8f);
+        }
+        MenuUI::bindBack([this] { BackButtonBaseEvent(); });
+    });
+}
+
+void GarageManager::BackButtonBaseEvent() {
+    MenuUI* hud = menu();
+    if (!hud) return;
+    setShown(hud->garage, false);
+    setShown(hud->mainMenu, true);
+}
+
+void GarageManager::Share() {
+    startRoutine(shareScreen());
+}
+
+engine::Routine GarageManager::shareScreen() {
+    engine::GameObject* root = engine::GameObject::find(interfaceRootName);
+    engine::Canvas* canvas = root ? root->getComponent<engine::Canvas>() : nullptr;
+    if (!canvas)
+        engine::log::warning("GarageManager: no interface canvas '" + interfaceRootName + "' to hide");
+    if (canvas) canvas->setEnabled(false);
+    co_await engine::endOfFrame();
+    const std::filesystem::path folder = engine::share().temporaryCachePath();
+    engine::log::info("GarageManager: sharing from " + folder.string());
+    const std::filesystem::path file = folder / kShareFileName;
+    const bool written = engine::Screen::capture().writePng(file);
+    if (root && (canvas = root->getComponent<engine::Canvas>())) canvas->setEnabled(true);
+    if (written) engine::share().shareFile(file);
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+#include "scenes/GarageMenu.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "garage/AirSuspensionManager.hpp"
+#include "garage/CarFeaturesManager.hpp"
+#include "garage/GarageManager.hpp"
+#include "garage/ModificationButtonEvents.hpp"
+#include "localisation/LanguageTextUIHelper.hpp"
+#include "menus/MenuUI.hpp"
+#include "menus/MenuUIEvents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "scenes/GameSprites.hpp"
+#include "scenes/GaragePanels.hpp"
+#include "scenes/MenuPanels.hpp"
+#include "scenes/UiBuilder.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using game::TextTransform;
+using ui::Place;
+
+constexpr Color kPositive{0.16f, 0.55f, 0.3f, 1.0f};
+constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
+constexpr Color kDark{0.09f, 0.1f, 0.13f, 0.9f};
+constexpr Color kBuy{0.85f, 0.45f, 0.1f, 1.0f};
+
+// Bottom-up placement with the pivot at the bottom centre, as the stat bars' heights are given.
+Place fromBottom(Vec2 anchor, Vec2 position, Vec2 size) {
+    return {anchor, anchor, position, size, {0.5f, 0.0f}};
+}
+
+Button& menuButton(Transform& parent, std::string name, const Place& place, Color color, const char* key,
+                   std::function<void()> onClick) {
+    Button& button = ui::button(parent, std::move(name), place, "", color);
+    button.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
+    // Without a key the caption is written by the code that shows the button.
+    if (key)
+        button.gameObject()
+            .getComponentInChildren<engine::Text>(true)
+            ->gameObject()
+            .addComponent<game::LanguageTextUIHelper>(key, TextTransform::UpperCase);
+    if (onClick) button.onClick.addListener(std::move(onClick));
+    return button;
+}
+
+Button& iconButton(Transform& parent, std::string name, const Place& place, const char* icon,
+                   std::function<void()> onClick) {
+    engine::Image& back = ui::image(parent, std::move(name), place, kDark);
+    back.setSprite(GameSprites::circle());
+    engine::Image& picture = ui::image(back.transform(), "Icon", Place::fill(), Color::white());
+    picture.setSprite(GameSprites::icon(icon));
+    picture.setRaycastTarget(false);
+    Button& button = back.gameObject().addComponent<Button>();
+    button.onClick.addListener(std::move(onClick));
+    return button;
+}
+
+GameObject& panelRoot(Transform& parent, std::string name, const Place& place, bool shown) {
+    GameObject& root = ui::rect(parent, std::move(name), place).gameObject();
+    root.setActive(shown);
+    return root;
+}
+
+game::GarageManager* garage() {
+    return game::GarageManager::instance.get();
+}
+
+// Calls a garage operation if the garage is there when the button is pressed.
+std::function<void()> onGarage(void (game::GarageManager::*operation)()) {
+    return [operation] {
+        if (game::GarageManager* manager = garage()) (manager->*operation)();
+    };
+}
+
+void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud) {
+    GameObject& panel = panelRoot(garageRoot, "carChangePanel", Place::fill(), true);
+    Transform& at = panel.transform();
+    hud.carChangePanel = panel;
+    iconButton(at, "previousButton", Place::at({0, 0.5f}, {90, 40}, {110, 110}), "ArrowLeft",
+               onGarage(&game::GarageManager::PreviousCar));
+    iconButton(at, "nextButton", Place::at({1, 0.5f}, {-90, 40}, {110, 110}), "ArrowRight",
+               onGarage(&game::GarageManager::NextCar));
+    hud.modificationButton =
+        menuButton(at, "modificationButton", fromBottom({0.5f, 0}, {-400, 34}, {260, 76}), kNeutral, "MODIFY",
+                   onGarage(&game::GarageManager::ModificationCar));
+    menuButton(at, "seeButton", fromBottom({0.5f, 0}, {-120, 34}, {260, 76}), kNeutral, "SEE",
+               onGarage(&game::GarageManager::SeeCar));
+    hud.useCarButton = menuButton(at, "useCarButton", fromBottom({0.5f, 0}, {210, 34}, {340, 76}), kPositive,
+                                  "USE", onGarage(&game::GarageManager::UseCar));
+    // The garage binds the purchase and writes the price on it.
+    hud.buyCarButton =
+        menuButton(at, "buyCarButton", fromBottom({0.5f, 0}, {210, 34}, {340, 76}), kBuy, nullptr, {});
+}
+
+struct CategoryButton {
+    const char* name;
+    const char* key;
+    void (game::ModificationButtonEvents::*open)();
+};
+
+constexpr CategoryButton kCategories[] = {
+    {"paintButton", "PAINT", &game::ModificationButtonEvents::PaintClickEvent},
+    {"engineButton", "ENGINE", &game::ModificationButtonEvents::EngineClickEvent},
+    {"rimButton", "RIM", &game::ModificationButtonEvents::RimClickEvent},
+    {"brakeButton", "BRAKE", &game::ModificationButtonEvents::BrakeClickEvent},
+    {"spoilerButton", "SPOILER", &game::ModificationButtonEvents::SpoilerClickEvent},
+    {"handlingButton", "HANDLING", &game::ModificationButtonEvents::HandlingClickEvent},
+    {"roofButton", "ROOF", &game::ModificationButtonEvents::RoofClickEvent},
+    {"suspensionButton", "SUSPENSION", &game::ModificationButtonEvents::SuspensionClickEvent},
+};
+
+// The template of one list entry: its background shows owned or not, the icon the item, the tick the
+// fitted one, the title its name and price.
+GameObject& buildEntryTemplate(Transform& parent) {
+    engine::RectTransform& entry =
+        ui::rect(parent, "ScrollViewItem", Place::at({0, 0.5f}, {0, 0}, {220, 230}));
+    Transform& at = entry.transform();
+    ui::image(at, "IconBg", Place::fill(), Color::white());
+    ui::image(at, "Icon", Place::at({0.5f, 1}, {0, -80}, {130, 130}), Color::white()).setRaycastTarget(false);
+    ui::label(at, "Title", Place::at({0.5f, 0}, {0, 40}, {206, 56}), "", 22);
+    engine::Image& tick = ui::image(at, "Correct", Place::at({1, 1}, {-30, -30}, {44, 44}), Color::white());
+    tick.setSprite(GameSprites::icon("Tick"));
+    tick.setRaycastTarget(false);
+    entry.gameObject().addComponent<Button>();
+    entry.gameObject().setActive(false);
+    return entry.gameObject();
+}
+
+void buildItemList(Transform& garageRoot, game::MenuUI& hud, game::ModificationButtonEvents& events) {
+    const Place strip{{0, 0}, {1, 0}, {0, 30}, {-80, 250}, {0.5f, 0}};
+    GameObject& view = panelRoot(garageRoot, "modificationListScrollView", strip, false);
+    hud.modificationListScrollView = view;
+    Transform& at = view.transform();
+    ui::image(at, "Background", Place::fill(), kDark).setSprite(GameSprites::roundedPanel());
+    engine::RectTransform& viewport =
+        ui::rect(at, "Viewport", Place{{0, 0}, {1, 1}, {0, 0}, {-20, -10}, {0.5f, 0.5f}});
+    engine::RectTransform& content =
+        ui::rect(viewport.transform(), "Content", Place{{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f}});
+    auto& row = content.gameObject().addComponent<engine::LayoutGroup>();
+    row.setAxis(engine::LayoutGroup::Axis::Horizontal);
+    row.setSpacing(18);
+    row.setPadding({10, 10, 10, 10});
+    row.setFitContent(true);
+    row.setExpandAcross(false);
+    auto& scroll = view.addComponent<engine::ScrollRect>();
+    scroll.setViewport(&viewport);
+    scroll.setContent(&content);
+    scroll.setVertical(false);
+    events.modificationListContent = content.transform();
+    events.ScrollViewItem = buildEntryTemplate(at);
+    events.buyButton =
+        menuButton(at, "buyButton", fromBottom({1, 1}, {-190, 20}, {340, 76}), kBuy, "BUY", {});
+    events.useButton =
+        menuButton(at, "useButton", fromBottom({1, 1}, {-190, 20}, {340, 76}), kPositive, "USE", {});
+}
+
+void buildModification(Transform& garageRoot, game::MenuUI& hud) {
+    GameObject& panel =
+        panelRoot(garageRoot, "modificationPanel", Place::at({1, 0.5f}, {-300, 20}, {500, 460}), false);
+    hud.modificationPanel = panel;
+    auto& events = panel.addComponent<game::ModificationButtonEvents>();
+    events.iconCar = GameSprites::icon("CarSilhouette");
+    events.itemIcon = [](std::string_view name) { return GameSprites::icon(name); };
+    const engine::Ref<game::ModificationButtonEvents> target(events);
+    for (int i = 0; i < 8; ++i) {
+        const CategoryButton& category = kCategories[i];
+        const Vec2 position{i % 2 == 0 ? -125.0f : 125.0f, 165.0f - (i / 2) * 110.0f};
+        menuButton(panel.transform(), category.name, Place::at({0.5f, 0.5f}, position, {236, 92}), kNeutral,
+                   category.key, [target, open = category.open] {
+                       if (target) (target.get()->*open)();
+                   });
+    }
+    buildItemList(garageRoot, hud, events);
+    events.AirSuspension = buildAirSuspension(garageRoot, Place::at({1, 0.5f}, {-250, 80}, {400, 380}), [] {
+                               return garage() ? garage()->activeCarProperties() : nullptr;
+                           }).gameObject();
+}
+
+// The showroom view and the views the garage switches to from it; hidden behind the main menu at first.
+void buildGarageView(Transform& canvas, game::MenuUI& hud) {
+    GameObject& root = panelRoot(canvas, "garage", Place::fill(), false);
+    Transform& at = root.transform();
+    hud.garage = root;
+    Transform& column =
+        ui::rect(at, "FeaturesColumn", Place{{0, 0}, {0, 1}, {260, 0}, {540, 0}, {0, 0.5f}}).transform();
+    hud.carFeaturesPanel =
+        buildCarFeatures(column,
+                         fromBottom({0.5f, 0}, {0, game::GarageManager::kShowroomFeaturesY}, {540, 280}))
+            .gameObject();
+    buildCarChangePanel(at, hud);
+    buildModification(at, hud);
+    hud.backButton =
+        menuButton(at, "backButton", Place::at({0, 1}, {130, -60}, {210, 76}), kDark, "BACK", {});
+    hud.shareButton = menuButton(at, "shareButton", fromBottom({1, 0}, {-190, 34}, {300, 76}), kNeutral,
+                                 "SHARE", onGarage(&game::GarageManager::Share));
+    hud.shareButton->gameObject().setActive(false);
+}
+
+// The list of cars goes in before the manager wakes, which freezes them in the showroom.
+void buildGarageManager(std::vector<game::Car> cars) {
+    GameObject& object = GameObject::create("GarageManager");
+    object.setActive(false);
+    auto& manager = object.addComponent<game::GarageManager>();
+    manager.carList = std::move(cars);
+    manager.interfaceRootName = "MenuCanvas";
+    object.setActive(true);
+}
+
+void show(const engine::Ref<GameObject>& open, const engine::Ref<GameObject>& close) {
+    game::setShown(close, false);
+    game::setShown(open, true);
+}
+
+}  // namespace
+
+void buildGarageMenu(std::vector<game::Car> cars) {
+    engine::Canvas& canvas = engine::Canvas::create("MenuCanvas");
+    canvas.setReferenceResolution({1920.0f, 1080.0f});
+    Transform& at = canvas.transform();
+    game::MenuUI& hud = buildMenuUI(at);
+    hud.BlueButton = GameSprites::icon("OwnedItem");
+    hud.RedButton = GameSprites::icon("ForSaleItem");
+    auto& events = canvas.gameObject().addComponent<game::MenuUIEvents>();
+    MainMenuButtons menu = buildMainMenu(at, events);
+    hud.mainMenu = menu.playButton.transform().parent()->gameObject();
+    buildGarageView(at, hud);
+    SettingsScreen settings = buildSettingsScreen(at);
+    const engine::Ref<GameObject> mainMenu = hud.mainMenu, garageView = hud.garage;
+    const engine::Ref<GameObject> settingsScreen(settings.screen);
+    menu.garageButton.onClick.addListener([mainMenu, garageView] {
+        show(garageView, mainMenu);
+        // The stat bars wake with the garage view; they show the car on the stand from then on.
+        if (game::GarageManager* manager = garage();
+            manager && manager->activeCar() && game::CarFeaturesManager::instance)
+            game::CarFeaturesManager::instance->setValues(*manager->activeCar());
+    });
+    menu.settingsButton.onClick.addListener([mainMenu, settingsScreen] { show(settingsScreen, mainMenu); });
+    settings.closeButton.onClick.addListener([mainMenu, settingsScreen] { show(mainMenu, settingsScreen); });
+    buildGarageManager(std::move(cars));
+}
+
+}  // namespace scenes

@@ -1,0 +1,232 @@
+// The garage as the player meets it: the game started in process, controls pressed by name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Encryption.hpp"
+#include "core/PrefsManager.hpp"
+#include "garage/CarFeaturesManager.hpp"
+#include "garage/CarProperties.hpp"
+#include "platform/ui/Slider.hpp"
+#include "scenes/GarageSceneFixture.hpp"
+
+namespace {
+
+using game::PrefsManager;
+
+class GarageScene : public testing_support::GarageSceneFixture {
+  protected:
+    void SetUp() override { startGame(); }
+
+    void openGarage() { press("garageButton"); }
+
+    static float bar(const char* name) {
+        game::CarFeaturesManager& bars = *game::CarFeaturesManager::instance;
+        const engine::Ref<game::FeatureBar>& chosen = std::string(name) == "maxSpeed" ? bars.maxSpeedBar
+                                                      : std::string(name) == "acceleration"
+                                                          ? bars.accelerationBar
+                                                          : bars.handlingBar;
+        return chosen->activeTarget();
+    }
+
+    static game::CarProperties& shownCar() { return *garage()->activeCarProperties(); }
+
+    // The list entries of the open category, in order.
+    static engine::GameObject& entry(int position) {
+        engine::Transform& content = engine::EventSystem::findUiObject("Content")->transform();
+        return content.child(position - 1)->gameObject();
+    }
+
+    void pressEntry(int position) {
+        ASSERT_TRUE(engine::EventSystem::current()->click(entry(position)));
+        frames(1);
+    }
+
+    static bool ticked(int position) {
+        return entry(position).transform().find("Correct")->gameObject().activeSelf();
+    }
+
+    static bool dialogShown() { return shown("uiTextTitle"); }
+    static std::string dialogTitle() { return textOf("uiTextTitle"); }
+};
+
+TEST_F(GarageScene, AFreshSaveShowsTheFirstCarAsTheDrivenOneWithNeitherBuyNorUse) {
+    openGarage();
+    EXPECT_EQ(shownCarId(), "coupe");
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe");
+    EXPECT_FALSE(shown("buyCarButton"));
+    EXPECT_FALSE(shown("useCarButton"));
+    EXPECT_TRUE(shown("modificationButton"));
+    EXPECT_EQ(textOf("moneyText"), "0$");
+}
+
+TEST_F(GarageScene, PagingWrapsBothWaysAndPricedCarsOfferTheirPrice) {
+    openGarage();
+    press("previousButton");
+    EXPECT_EQ(shownCarId(), garage()->carList.back().getId());
+    press("nextButton");
+    EXPECT_EQ(shownCarId(), "coupe");
+    press("nextButton");
+    EXPECT_EQ(shownCarId(), "hatch");
+    EXPECT_FALSE(shown("useCarButton"));
+    EXPECT_EQ(textOf("buyCarButton"), "Buy For 15,000$");
+    // The waiting cars hang above the stand, the shown one stands on it.
+    EXPECT_FLOAT_EQ(garage()->carList[0].car->transform().localPosition().y,
+                    game::GarageManager::kParkedHeight);
+}
+
+TEST_F(GarageScene, BuyingWithoutMoneyAsksToGoBackAndChangesNothing) {
+    openGarage();
+    press("nextButton");
+    press("buyCarButton");
+    ASSERT_TRUE(dialogShown());
+    EXPECT_EQ(dialogTitle(), "WARNING!");
+    EXPECT_EQ(textOf("uiTextDescription"), "You don't have enough money. Do you want to go back?");
+    press("uiButtonNegative");
+    EXPECT_FALSE(dialogShown());
+    EXPECT_FALSE(garage()->carList[1].purchased());
+    EXPECT_EQ(PrefsManager::money(), 0);
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe");
+
+    press("buyCarButton");
+    press("uiButtonPositive");  // yes: back to the main menu
+    EXPECT_TRUE(shown("playButton"));
+    EXPECT_FALSE(shown("nextButton"));
+}
+
+TEST_F(GarageScene, FreeCashThreeTimesAddsSixThousandAndTheMoneyTextFollows) {
+    for (const char* expected : {"2,000$", "4,000$", "6,000$"}) {
+        press("freeCashButton");
+        EXPECT_EQ(textOf("moneyText"), expected);
+    }
+    EXPECT_EQ(PrefsManager::money(), 6000);
+}
+
+TEST_F(GarageScene, BuyingWithEnoughMoneyMakesTheCarTheDrivenOne) {
+    PrefsManager::setMoney(20000);
+    openGarage();
+    press("nextButton");
+    press("buyCarButton");
+    EXPECT_EQ(dialogTitle(), "CONGRATULATIONS");
+    press("uiButtonPositive");
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "hatch");
+    EXPECT_EQ(PrefsManager::money(), 5000);
+    EXPECT_FALSE(shown("buyCarButton"));
+    EXPECT_FALSE(shown("useCarButton"));
+    EXPECT_EQ(textOf("moneyText"), "5,000$");
+    // Paging away and back offers the first car to use again.
+    press("previousButton");
+    EXPECT_TRUE(shown("useCarButton"));
+    press("useCarButton");
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe");
+    EXPECT_FALSE(shown("useCarButton"));
+}
+
+TEST_F(GarageScene, ModifyingACarNotOwnedOffersToBuyItFirst) {
+    openGarage();
+    press("nextButton");
+    press("modificationButton");
+    EXPECT_EQ(textOf("uiTextDescription"), "You need to buy this car before you can modify it. Buy it now?");
+    press("uiButtonPositive");  // buy: the same purchase as the buy button, without money here
+    EXPECT_EQ(dialogTitle(), "WARNING!");
+    EXPECT_FALSE(shown("paintButton"));
+}
+
+TEST_F(GarageScene, FittingABoughtEngineMovesTheBarsAndChangesTorqueAndGearbox) {
+    PrefsManager::setMoney(5000);
+    openGarage();
+    press("modificationButton");
+    const float stockSpeed = bar("maxSpeed");
+    const float stockAcceleration = bar("acceleration");
+    press("engineButton");
+    EXPECT_TRUE(ticked(1));
+    EXPECT_FALSE(shown("buyButton"));
+    EXPECT_EQ(entry(2).transform().find("Title")->gameObject().getComponent<engine::Text>()->text(),
+              "Engine 2 (4,000$)");
+    pressEntry(2);
+    EXPECT_TRUE(shown("buyButton"));
+    EXPECT_GT(bar("acceleration"), stockAcceleration);
+    press("buyButton");
+    EXPECT_EQ(PrefsManager::money(), 1000);
+    EXPECT_TRUE(ticked(2));
+    EXPECT_FALSE(ticked(1));
+    EXPECT_EQ(engine::settings().getString("coupeengine"), "coupe_engine_tuned");
+    const game::CarMovement& car = *shownCar().getCarMovement();
+    EXPECT_FLOAT_EQ(car.carConfig.EngineTorque, 840.0f);
+    EXPECT_FLOAT_EQ(car.carConfig.GearSettings.LastGearRatio, 3.8f);
+    EXPECT_GT(bar("maxSpeed"), stockSpeed);
+    // Still fitted after leaving the list.
+    press("backButton");
+    EXPECT_FLOAT_EQ(car.carConfig.EngineTorque, 840.0f);
+}
+
+TEST_F(GarageScene, TryingAnItemOnAndGoingBackRestoresTheFittedOne) {
+    openGarage();
+    press("modificationButton");
+    const float stockAcceleration = bar("acceleration");
+    press("engineButton");
+    pressEntry(3);
+    EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 1015.0f);
+    EXPECT_GT(bar("acceleration"), stockAcceleration);
+    press("backButton");
+    EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 700.0f);
+    EXPECT_FLOAT_EQ(bar("acceleration"), stockAcceleration);
+    EXPECT_TRUE(shown("paintButton"));
+    // The back button walks on: categories, showroom, main menu.
+    press("backButton");
+    EXPECT_TRUE(shown("nextButton"));
+    press("backButton");
+    EXPECT_TRUE(shown("playButton"));
+}
+
+TEST_F(GarageScene, ABoughtAirSuspensionShowsItsControlWhoseHeightsAreStoredScrambledOnTheWheels) {
+    PrefsManager::setMoney(6000);
+    openGarage();
+    press("modificationButton");
+    press("suspensionButton");
+    EXPECT_FALSE(shown("FrontDecrease"));
+    pressEntry(3);
+    press("buyButton");
+    EXPECT_TRUE(shown("FrontDecrease"));
+    engine::GameObject& down = *engine::EventSystem::findUiObject("FrontDecrease");
+    const engine::Vec2 at = down.getComponent<engine::RectTransform>()->screenRect().center();
+    engine::EventSystem::current()->injectPointerDown(1, at);
+    frames(30, 1.0f / 60.0f);
+    engine::EventSystem::current()->injectPointerUp(1, at);
+    frames(1);
+    const std::string stored = engine::settings().getString("coupe_suspension_aircoupe0");
+    const float front = std::stof(game::Encryption::Decrypt(stored));
+    EXPECT_LT(front, 0.2f);
+    EXPECT_EQ(stored.find(std::to_string(front).substr(0, 4)), std::string::npos) << stored;
+    game::CarMovement& car = *shownCar().getCarMovement();
+    EXPECT_FLOAT_EQ(car.wheels.all()[0]->wheelCollider->suspensionDistance(), front);
+    press("backButton");
+    EXPECT_FALSE(shown("FrontDecrease"));
+}
+
+TEST_F(GarageScene, ViewingTheCarHidesTheControlsAndBackReturnsToTheShowroom) {
+    openGarage();
+    press("seeButton");
+    EXPECT_FALSE(shown("nextButton"));
+    EXPECT_FALSE(shown("maxSpeedBar"));
+    EXPECT_TRUE(shown("shareButton"));
+    EXPECT_FLOAT_EQ(hud().canvasBackground->color().a, 0.2f);
+    press("backButton");
+    EXPECT_TRUE(shown("nextButton"));
+    EXPECT_FALSE(shown("shareButton"));
+    EXPECT_FLOAT_EQ(hud().canvasBackground->color().a, 0.8f);
+}
+
+TEST_F(GarageScene, TheSaveHoldsTheDrivenCarAndEveryCarsFittedItems) {
+    openGarage();
+    engine::SettingsStore& store = engine::settings();
+    EXPECT_EQ(store.getString("ActiveCarID"), "coupe");
+    for (const game::Car& car : garage()->carList) {
+        const std::string id = car.getId();
+        for (const char* category :
+             {"paint", "spoiler", "roof", "rim", "engine", "handling", "brake", "suspension"})
+            EXPECT_EQ(store.getString(id + category).rfind(id + "_" + category, 0), 0u) << id << category;
+    }
+}
+
+}  // namespace
