@@ -205,6 +205,8 @@ void ModificationButtonEvents::addEntry(CarProperties& car, std::size_t index) {
     const T& item = (car.*kind.list)[index];
     engine::GameObject& entry =
         engine::GameObject::instantiate(*ScrollViewItem, modificationListContent.get());
+    // Numbered, so an input script can press the third entry as "ScrollViewItem3".
+    entry.setName(ScrollViewItem->name() + std::to_string(index + 1));
     entry.setActive(true);
     if (auto* icon = static_cast<engine::Image*>(child<engine::Image>(entry, "Icon"))) {
         icon->setSprite(iconOf(item));

@@ -37,10 +37,8 @@ class GarageScene : public testing_support::GarageSceneFixture {
         return content.child(position - 1)->gameObject();
     }
 
-    void pressEntry(int position) {
-        ASSERT_TRUE(engine::EventSystem::current()->click(entry(position)));
-        frames(1);
-    }
+    // Entries are numbered, so a script can press them by name.
+    void pressEntry(int position) { press("ScrollViewItem" + std::to_string(position)); }
 
     static bool ticked(int position) {
         return entry(position).transform().find("Correct")->gameObject().activeSelf();

@@ -1,0 +1,63 @@
+// A first visit to the garage played by an input script, and what it leaves in the save file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/Encryption.hpp"
+#include "platform/store/SettingsStore.hpp"
+#include "support/ProgramRun.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+constexpr const char* kCategories[] = {"paint",  "spoiler",  "roof",  "rim",
+                                       "engine", "handling", "brake", "suspension"};
+constexpr const char* kCars[] = {"coupe", "hatch", "muscle", "rally", "gt"};
+
+// Into the garage, a look at a car the player cannot afford, the free cash advert watched to the end,
+// then back to the first car and a blue paint bought for it.
+constexpr const char* kFirstVisit = R"(
+6.0 click garageButton
+6.5 click nextButton
+7.0 click buyCarButton
+7.5 click uiButtonNegative
+8.0 click backButton
+8.5 click freeCashButton
+16.0 click garageButton
+16.2 click previousButton
+16.5 click modificationButton
+17.0 click paintButton
+17.5 click ScrollViewItem2
+18.0 click buyButton
+18.5 quit
+)";
+
+TEST(GarageProgram, AFirstVisitLeavesTheDrivenCarTheFittedItemsAndScrambledMoneyAndOwnership) {
+    testing_support::TempDir dir;
+    const std::filesystem::path script = dir.path() / "visit.txt";
+    std::ofstream(script) << kFirstVisit;
+    const testing_support::ProgramRun run = testing_support::runProgram(
+        "--headless --ads demo --script " + script.string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("could not be clicked"), std::string::npos) << run.output;
+
+    auto store = engine::SettingsStore::open(dir.path() / "prefs.sqlite");
+    EXPECT_EQ(store->getString("ActiveCarID"), "coupe");
+    for (const char* car : kCars)
+        for (const char* category : kCategories)
+            EXPECT_EQ(
+                store->getString(std::string(car) + category).rfind(std::string(car) + "_" + category, 0), 0u)
+                << car << category;
+    EXPECT_EQ(store->getString("coupepaint"), "coupe_paint_blue");
+
+    const std::string money = store->getString("104079552");
+    EXPECT_EQ(game::Encryption::Decrypt(money), "1500");
+    EXPECT_EQ(money.find("1500"), std::string::npos) << money;
+    const std::string owned = store->getString("coupe_paint_blue");
+    EXPECT_EQ(game::Encryption::Decrypt(owned), "Purchased");
+    EXPECT_EQ(owned.find("Purchased"), std::string::npos) << owned;
+    EXPECT_FALSE(store->hasKey("hatch")) << "the car that could not be paid for is not owned";
+}
+
+}  // namespace
