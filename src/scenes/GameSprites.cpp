@@ -41,10 +41,12 @@ SpriteHandle paintRing() {
     return p.toSprite("Ring");
 }
 
+// Sliced: the border takes in the margin and the round, so corners stay round on any panel.
 SpriteHandle paintRoundedPanel() {
+    constexpr float kMargin = 1.0f, kRadius = 24.0f, kBorder = kMargin + kRadius;
     SpritePainter p(128, 128);
-    p.fillRoundedRect({1, 1}, {127, 127}, 24, kWhite);
-    return p.toSprite("RoundedPanel");
+    p.fillRoundedRect({kMargin, kMargin}, {128 - kMargin, 128 - kMargin}, kRadius, kWhite);
+    return p.toSprite("RoundedPanel", {kBorder, kBorder, kBorder, kBorder});
 }
 
 SpriteHandle paintSteeringWheel() {

@@ -28,6 +28,28 @@ TEST(GameSprites, EveryPictureIsPaintedOnceAndShowsSomething) {
     EXPECT_EQ(GameSprites::circle().get(), GameSprites::circle().get()) << "shared, painted once";
 }
 
+// Sliced, the edges stretch along themselves and the centre both ways: none of them may hold any of
+// the round, or stretching would show it.
+TEST(GameSprites, TheRoundedPanelsBorderHoldsAllOfItsRound) {
+    const engine::Sprite& panel = *GameSprites::roundedPanel();
+    const engine::SpriteBorder& b = panel.border;
+    ASSERT_TRUE(b.any());
+    const int left = static_cast<int>(b.left), right = panel.width - static_cast<int>(b.right);
+    const int bottom = static_cast<int>(b.bottom), top = panel.height - static_cast<int>(b.top);
+    auto alpha = [&](int x, int y) {
+        return panel.pixels[(static_cast<std::size_t>(y) * panel.width + x) * 4 + 3];
+    };
+    int uneven = 0;
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = left; x < right; ++x)
+            uneven += alpha(x, y) != alpha(left, y) ? 1 : 0;  // rows across the bottom, centre and top
+    for (int x = 0; x < panel.width; ++x)
+        for (int y = bottom; y < top; ++y)
+            uneven += alpha(x, y) != alpha(x, bottom) ? 1 : 0;  // columns up the left, centre and right
+    EXPECT_EQ(uneven, 0);
+    EXPECT_EQ(alpha(panel.width / 2, panel.height / 2), 255);
+}
+
 TEST(GameSprites, IconsByNameAndAnUnknownOneFallsBackToTheCircle) {
     for (const char* name :
          {"ArrowLeft", "ArrowRight", "Pause", "Play", "Home", "Restart", "Camera", "HandBrake"}) {

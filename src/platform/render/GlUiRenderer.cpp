@@ -18,16 +18,21 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aFill;
+layout(location = 5) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
+out vec2 vScreen;
 flat out vec4 vFill;
+flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aLocal;
+    vScreen = aPosition;
     vFill = aFill;
+    vClip = aClip;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -36,7 +41,9 @@ constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
+in vec2 vScreen;
 flat in vec4 vFill;
+flat in vec4 vClip;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
@@ -50,11 +57,19 @@ bool covered() {
     return swept < vFill.w * 360.0;
 }
 
+// Pixel centres on the low edges are inside, on the high edges outside, as Rect::contains has it.
+bool clipped() {
+    return any(lessThan(vScreen, vClip.xy)) || any(greaterThanEqual(vScreen, vClip.zw));
+}
+
 void main() {
-    if (!covered()) discard;
+    if (clipped() || !covered()) discard;
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
+
+// Far past any screen, yet finite for every GL.
+constexpr Rect kUnclipped{-1e9f, -1e9f, 2e9f, 2e9f};
 
 Vec2 towards(FillOrigin origin) {
     switch (origin) {
@@ -101,6 +116,7 @@ GlUiRenderer::GlUiRenderer() {
     attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
     attribute(3, 2, sizeof(Vertex), offsetof(Vertex, local));
     attribute(4, 4, sizeof(Vertex), offsetof(Vertex, fill));
+    attribute(5, 4, sizeof(Vertex), offsetof(Vertex, clip));
     glBindVertexArray(0);
 }
 
@@ -135,22 +151,17 @@ void GlUiRenderer::addImage(const UiItem& item) {
     const Image& image = *item.image;
     const GLuint sprite = sprites_.get(image.sprite());
     float fill[4] = {0, 0, 0, 1};
-    Patch patch{{0, 0}, {1, 1}, {0, 0}, {1, 1}};
-    if (image.fillMethod() == FillMethod::Horizontal && image.fillAmount() < 1.0f) {
-        const float shown = image.fillAmount();
-        if (image.fillOrigin() == FillOrigin::Right)
-            patch.localMin.x = patch.uvMin.x = 1.0f - shown;
-        else
-            patch.localMax.x = patch.uvMax.x = shown;
-    } else if (image.fillMethod() == FillMethod::Radial360 && image.fillAmount() < 1.0f) {
+    if (image.fillMethod() == FillMethod::Radial360 && image.fillAmount() < 1.0f) {
         const Vec2 from = towards(image.fillOrigin());
         fill[0] = image.fillClockwise() ? 2.0f : 1.0f;
         fill[1] = from.x;
         fill[2] = from.y;
         fill[3] = image.fillAmount();
     }
-    if (!sprite) patch.uvMin = patch.uvMax = atlas_.whiteUv();
-    addQuad(item, sprite ? sprite : atlas_.texture().id, patch, fill);
+    for (ImagePatch patch : ImagePatches::of(image, item.size)) {
+        if (!sprite) patch.uvMin = patch.uvMax = atlas_.whiteUv();
+        addQuad(item, sprite ? sprite : atlas_.texture().id, patch, fill);
+    }
 }
 
 // Lines laid out in the rectangle's own pixels, so the glyph quads turn and stretch with it. An upright
@@ -203,17 +214,19 @@ void GlUiRenderer::addLine(const UiItem& item, const std::string& line, int pixe
     }
 }
 
-void GlUiRenderer::addQuad(const UiItem& item, GLuint texture, const Patch& p, const float (&fill)[4]) {
+void GlUiRenderer::addQuad(const UiItem& item, GLuint texture, const ImagePatch& p, const float (&fill)[4]) {
     const auto& c = item.corners;
     const Vec2 across = c[3] - c[0], up = c[1] - c[0];
     const Color k = item.color;
+    const Rect clip = item.clip.value_or(kUnclipped);
     auto vertex = [&](float x, float y, float u, float v) {
         const Vec2 at = c[0] + across * x + up * y;
         vertices_.push_back({{at.x, at.y},
                              {u, v},
                              {k.r * k.a, k.g * k.a, k.b * k.a, k.a},
                              {x, y},
-                             {fill[0], fill[1], fill[2], fill[3]}});
+                             {fill[0], fill[1], fill[2], fill[3]},
+                             {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height}});
     };
     const Vec2 a = p.localMin, b = p.localMax, ua = p.uvMin, ub = p.uvMax;
     vertex(a.x, a.y, ua.x, ua.y);

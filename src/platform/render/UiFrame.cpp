@@ -7,8 +7,14 @@
 namespace engine {
 namespace {
 
+bool clippedAway(const UiItem& item) {
+    if (!item.clip) return false;
+    const Rect shown = intersectionOf(boundsOf(item.corners), *item.clip);
+    return shown.width <= 0.0f || shown.height <= 0.0f;
+}
+
 bool showsNothing(const UiItem& item) {
-    if (item.color.a <= 0.0f) return true;
+    if (item.color.a <= 0.0f || clippedAway(item)) return true;
     if (item.text) return item.text->text().empty();
     return item.image->fillMethod() != FillMethod::None && item.image->fillAmount() <= 0.0f;
 }
@@ -31,6 +37,8 @@ UiFrame UiFrame::collect() {
             item.text = item.image ? nullptr : dynamic_cast<const Text*>(draw.graphic);
             if (!item.image && !item.text) continue;
             item.corners = draw.corners;
+            item.size = draw.size;
+            item.clip = draw.clip;
             item.color = draw.graphic->color();
             item.color.a *= draw.groupAlpha;
             item.scaleFactor = scale;

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/GraphicRaycaster.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/UiComponents.hpp"
 
 namespace engine {
@@ -119,27 +120,36 @@ const Canvas::Snapshot& Canvas::snapshot() const {
     snapshot_.draws.clear();
     snapshot_.hits.clear();
     snapshot_.hitBounds.clear();
-    if (isActiveAndEnabled()) collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true});
+    if (isActiveAndEnabled())
+        collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true, std::nullopt});
     return snapshot_;
 }
 
 void Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& layout,
-                     GroupState group) const {
+                     Inherited above) const {
     if (parts.group && parts.group->isActiveAndEnabled()) {
-        group.alpha *= parts.group->alpha();
-        group.blocksRaycasts = group.blocksRaycasts && parts.group->blocksRaycasts();
+        above.alpha *= parts.group->alpha();
+        above.blocksRaycasts = above.blocksRaycasts && parts.group->blocksRaycasts();
     }
     const Affine2& toScreen = layout.toScreen;
-    if (std::fabs(toScreen.determinant()) > 1e-12f) {  // a zero scale leaves nothing to draw or hit
+    const bool drawable = std::fabs(toScreen.determinant()) > 1e-12f;  // a zero scale shows nothing
+    const std::array<Vec2, 4> corners = cornersOf(layout);
+    if (parts.mask && parts.mask->isActiveAndEnabled()) {
+        const Rect own = drawable ? boundsOf(corners) : Rect{};
+        above.clip = above.clip ? intersectionOf(*above.clip, own) : own;
+    }
+    if (drawable) {
         for (Graphic* graphic : parts.graphics) {
             if (!graphic->isActiveAndEnabled()) continue;
-            const std::array<Vec2, 4> corners = cornersOf(layout);
-            if (group.alpha > 0.0f) snapshot_.draws.push_back({graphic, corners, group.alpha});
-            if (!graphic->raycastTarget() || !group.blocksRaycasts) continue;
+            if (above.alpha > 0.0f)
+                snapshot_.draws.push_back({graphic, corners, layout.rect.size(), above.alpha, above.clip});
+            if (!graphic->raycastTarget() || !above.blocksRaycasts) continue;
             // Unrotated targets are tested on their bounds alone and need no inverse.
             const bool exact = toScreen.axisAligned();
             snapshot_.hits.push_back({graphic, layout.rect, exact ? Affine2{} : *toScreen.inverse(), exact});
-            snapshot_.hitBounds.push_back(boundsOf(corners));
+            // Cut to the masks: bounds and clip both must hold the point, exact or not.
+            const Rect bounds = boundsOf(corners);
+            snapshot_.hitBounds.push_back(above.clip ? intersectionOf(bounds, *above.clip) : bounds);
         }
     }
     for (const Transform* child : object.transform().children()) {
@@ -147,7 +157,7 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
         if (!next.activeInHierarchy()) continue;
         const UiComponents& nextParts = uiComponentsOf(next);
         if (nextParts.canvas) continue;  // a nested canvas is a root of its own
-        collect(next, nextParts, nextParts.rect ? nextParts.rect->layoutIn(layout) : layout, group);
+        collect(next, nextParts, nextParts.rect ? nextParts.rect->layoutIn(layout) : layout, above);
     }
 }
 

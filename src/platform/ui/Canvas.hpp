@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,18 @@ class Graphic;
 struct UiComponents;
 
 // A visible graphic as the renderer draws it: screen corners (bottom-left, top-left, top-right,
-// bottom-right) and the alpha of the canvas groups above it (the graphic's own colour comes on top).
+// bottom-right), its rectangle's size in its own units, the alpha of the canvas groups above it (the
+// graphic's own colour comes on top) and the screen rectangle its masks clip it to, if any.
 struct DrawItem {
     Graphic* graphic;
     std::array<Vec2, 4> corners;
+    Vec2 size;
     float groupAlpha;
+    std::optional<Rect> clip;
 };
 
-// A graphic that takes pointer input: its screen bounds (exact for unrotated ones) and, for the rest,
-// the map from the screen to its own units for the exact test.
+// A graphic that takes pointer input: its screen bounds cut to its masks (exact for unrotated ones) and,
+// for the rest, the map from the screen to its own units for the exact test.
 struct HitTarget {
     Graphic* graphic;
     Rect localRect;
@@ -88,15 +92,17 @@ class Canvas : public Component {
         std::vector<HitTarget> hits;
         std::vector<Rect> hitBounds;  // beside the targets, so the hit scan reads one tight array
     };
-    struct GroupState {
+    // What an object takes from the objects above it.
+    struct Inherited {
         float alpha;
         bool blocksRaycasts;
+        std::optional<Rect> clip;
     };
 
     const Snapshot& snapshot() const;
     // Parts stay valid through the walk: they only change when an object's components do.
     void collect(const GameObject& object, const UiComponents& parts, const RectLayout& layout,
-                 GroupState group) const;
+                 Inherited above) const;
 
     Vec2 referenceResolution_{1920.0f, 1080.0f};
     float matchWidthOrHeight_ = 0.0f;

@@ -17,6 +17,12 @@ Rect boundsOf(const std::array<Vec2, 4>& points) {
     return Rect::fromMinMax(lo, hi);
 }
 
+Rect intersectionOf(const Rect& a, const Rect& b) {
+    const Vec2 lo{std::max(a.x, b.x), std::max(a.y, b.y)};
+    const Vec2 hi{std::min(a.x + a.width, b.x + b.width), std::min(a.y + a.height, b.y + b.height)};
+    return Rect::fromMinMax(lo, {std::max(hi.x, lo.x), std::max(hi.y, lo.y)});
+}
+
 Affine2 Affine2::rotation(float degrees) {
     if (degrees == 0.0f) return {};
     const float radians = degrees * kDeg2Rad;

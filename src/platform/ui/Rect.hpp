@@ -40,6 +40,8 @@ constexpr float valueOn(Vec2 v, int axis) {
 
 // Smallest rectangle holding the points.
 Rect boundsOf(const std::array<Vec2, 4>& points);
+// The overlap of two rectangles; an empty one (zero size, holding no point) where they do not meet.
+Rect intersectionOf(const Rect& a, const Rect& b);
 
 // A 2D affine map: p -> (a x + c y + tx, b x + d y + ty). Products read right to left: (A * B)(p) = A(B(p)).
 struct Affine2 {

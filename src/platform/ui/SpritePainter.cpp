@@ -154,7 +154,7 @@ Color SpritePainter::pixel(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-SpriteHandle SpritePainter::toSprite(std::string name) const {
+SpriteHandle SpritePainter::toSprite(std::string name, SpriteBorder border) const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(pixels_.size() * 4);
     for (const Color& c : pixels_) {
@@ -163,7 +163,7 @@ SpriteHandle SpritePainter::toSprite(std::string name) const {
         bytes.push_back(toByte(c.b));
         bytes.push_back(toByte(c.a));
     }
-    return Sprite::make(std::move(name), width_, height_, std::move(bytes));
+    return Sprite::make(std::move(name), width_, height_, std::move(bytes), border);
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class SpritePainter {
     void eraseCircle(Vec2 center, float radius);
 
     Color pixel(int x, int y) const;
-    SpriteHandle toSprite(std::string name) const;
+    SpriteHandle toSprite(std::string name, SpriteBorder border = {}) const;
 
   private:
     // Signed distance of a pixel centre to the shape: negative inside. Only the bounds are visited.

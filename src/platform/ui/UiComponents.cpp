@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace engine {
@@ -47,6 +48,7 @@ void find(Cached& cached, const GameObject& object) {
         if (!parts.rect) parts.rect = dynamic_cast<RectTransform*>(c);
         if (!parts.canvas) parts.canvas = dynamic_cast<Canvas*>(c);
         if (!parts.group) parts.group = dynamic_cast<CanvasGroup*>(c);
+        if (!parts.mask) parts.mask = dynamic_cast<RectMask*>(c);
         if (auto* graphic = dynamic_cast<Graphic*>(c)) parts.graphics.push_back(graphic);
         PointerHandlerEntry entry{c,
                                   dynamic_cast<PointerDownHandler*>(c),

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class RectMask;
 class RectTransform;
 
 // A component of an object that handles pointer events, with its handler interfaces (none where it
@@ -34,6 +35,7 @@ struct UiComponents {
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
     CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
     std::vector<Graphic*> graphics;
     std::vector<PointerHandlerEntry> handlers;
 };

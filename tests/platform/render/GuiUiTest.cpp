@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SpritePainter.hpp"
 #include "platform/ui/Text.hpp"
@@ -225,6 +226,57 @@ TEST_F(GuiRenderUi, TheUiDrawsOverTheSceneAndCanvasesStackBySortOrder) {
     EXPECT_TRUE(near(at(62, 42), kRed)) << "the lower canvas over the box";
     EXPECT_GT(at(55, 60).g, 0.4f) << "the box, lit or not, where no UI is";
     EXPECT_EQ(renderer->stats().uiDrawCalls, 1) << "plain panels in a row share a draw";
+}
+
+TEST_F(GuiRenderUi, AMaskClipsItsChildrenAndTheirTextWithoutBreakingTheBatch) {
+    RectTransform& view = box(canvas(), {40, 20, 80, 80});
+    view.gameObject().addComponent<RectMask>();
+    panel(view, {-30, 20, 60, 40}, kRed);                                 // x 10..70: across the left edge
+    panel(view, {90, 20, 20, 20}, kBlue);                                 // x 130..150: wholly outside
+    label(view, {40, 0, 120, 40}, "HHHHHH", 20, TextAnchor::MiddleLeft);  // from x 80, past x 120
+    frame();
+    EXPECT_TRUE(near(at(40, 60), kRed)) << describe(at(40, 60));
+    EXPECT_TRUE(near(at(69, 79), kRed)) << describe(at(69, 79));
+    EXPECT_EQ(inked(0, 0, 40, kHeight), 0) << "the red panel's part left of the mask";
+    EXPECT_GT(inked(80, 20, 120, 60), 20) << "the label inside the mask";
+    EXPECT_EQ(inked(120, 0, kWidth, kHeight), 0) << "the label's end and the blue panel";
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 1) << "clipped panels and labels still share a draw";
+}
+
+TEST_F(GuiRenderUi, ASlicedPanelKeepsItsCornersRoundWhenStretched) {
+    SpritePainter painter(64, 64);
+    painter.fillRoundedRect({0, 0}, {64, 64}, 16, Color::white());
+    const SpriteHandle rounded = painter.toSprite("Rounded", {16, 16, 16, 16});
+    Image& image = panel(canvas(), {10, 30, 140, 60}, kRed, rounded);  // x 10..150, y 30..90
+    struct Spot {
+        int x, y;
+        bool filled;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {10, 30, false, "the lower-left corner pixel"},
+        {12, 32, false, "outside the lower-left round"},
+        {149, 89, false, "the upper-right corner pixel"},
+        {147, 32, false, "outside the lower-right round"},
+        {17, 37, true, "inside the lower-left round"},
+        {22, 31, true, "the bottom edge, near the round"},
+        {26, 31, true, "the bottom edge, straight from the round on"},
+        {10, 60, true, "the middle of the left edge"},
+        {80, 30, true, "the middle of the bottom edge"},
+        {80, 60, true, "the centre"},
+        {134, 88, true, "the top edge, straight up to the round"},
+    };
+    auto check = [&](const char* type) {
+        frame();
+        for (const Spot& s : spots)
+            EXPECT_TRUE(near(at(s.x, s.y), s.filled ? kRed : kSky))
+                << type << ": " << s.what << " " << describe(at(s.x, s.y));
+    };
+    check("sliced");
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 1) << "the nine parts are one draw";
+    image.setType(Image::Type::Simple);
+    frame();
+    EXPECT_TRUE(near(at(22, 31), kSky)) << "stretched whole, the round runs long and flat";
 }
 
 TEST_F(GuiRenderUi, TurkishTextInksItsRectangleAndNothingOutside) {

@@ -4,6 +4,7 @@
 
 #include "platform/render/NullRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiFixture.hpp"
 
@@ -13,10 +14,15 @@ using namespace engine;
 
 class UiFrameTest : public testing_support::UiFixture {
   protected:
-    static Image& image(Component& parent, SpriteHandle sprite, Color color = Color::white()) {
-        return box("Image", parent, {0, 0, 10, 10})
-            .gameObject()
-            .addComponent<Image>(std::move(sprite), color);
+    static Image& image(Component& parent, SpriteHandle sprite, Color color = Color::white(),
+                        Rect at = {0, 0, 10, 10}) {
+        return box("Image", parent, at).gameObject().addComponent<Image>(std::move(sprite), color);
+    }
+
+    static const UiItem* itemOf(const UiFrame& frame, const Graphic& graphic) {
+        for (const UiItem& item : frame.items)
+            if (item.image == &graphic || item.text == &graphic) return &item;
+        return nullptr;
     }
 };
 
@@ -46,6 +52,46 @@ TEST_F(UiFrameTest, GraphicsThatShowNothingAreLeftOut) {
     UiFrame frame = UiFrame::collect();
     ASSERT_EQ(frame.items.size(), 1u);
     EXPECT_EQ(frame.items[0].text, &shown);
+}
+
+TEST_F(UiFrameTest, MaskedGraphicsCarryTheOverlapOfTheirMasksAndHiddenOnesAreLeftOut) {
+    Canvas& canvas = pixelCanvas("Canvas");
+    RectTransform& view = box("View", canvas, {100, 100, 200, 100});
+    view.gameObject().addComponent<RectMask>();
+    Image& frame = view.gameObject().addComponent<Image>();
+    Image& straddling = image(view, nullptr, Color::white(), {150, 20, 100, 60});
+    Image& outside = image(view, nullptr, Color::white(), {210, 0, 50, 50});
+    Text& label = box("Label", view, {-20, 0, 60, 20}).gameObject().addComponent<Text>("ok");
+    RectTransform& inner = box("Inner", view, {120, -30, 100, 100});  // screen 220..320 x 70..170
+    inner.gameObject().addComponent<RectMask>();
+    Image& deep = image(inner, nullptr, Color::white(), {0, 0, 100, 100});
+    Image& free = image(canvas, nullptr, Color::white(), {400, 400, 10, 10});
+
+    UiFrame collected = UiFrame::collect();
+    const Rect viewRect{100, 100, 200, 100};
+    struct Case {
+        const Graphic* graphic;
+        std::optional<Rect> clip;
+    };
+    const Case cases[] = {
+        {&frame, viewRect},    {&straddling, viewRect}, {&label, viewRect}, {&deep, Rect{220, 100, 80, 70}},
+        {&free, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const UiItem* item = itemOf(collected, *c.graphic);
+        ASSERT_NE(item, nullptr) << c.graphic->name();
+        EXPECT_EQ(item->clip, c.clip) << c.graphic->name();
+    }
+    EXPECT_EQ(itemOf(collected, outside), nullptr) << "wholly outside its mask";
+    EXPECT_EQ(collected.items.size(), 5u);
+    EXPECT_EQ(itemOf(collected, straddling)->size, (Vec2{100, 60}));
+
+    view.gameObject().getComponent<RectMask>()->setEnabled(false);
+    collected = UiFrame::collect();
+    EXPECT_EQ(itemOf(collected, straddling)->clip, std::nullopt);
+    ASSERT_NE(itemOf(collected, outside), nullptr);
+    EXPECT_EQ(itemOf(collected, outside)->clip, std::nullopt);
+    EXPECT_EQ(itemOf(collected, deep)->clip, (Rect{220, 70, 100, 100}));
 }
 
 TEST_F(UiFrameTest, TheNullRendererCountsGraphicsAndTheDrawsBatchingWouldTake) {
