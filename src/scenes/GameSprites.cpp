@@ -42,11 +42,31 @@ SpriteHandle paintRing() {
 }
 
 // Sliced: the border takes in the margin and the round, so corners stay round on any panel.
-SpriteHandle paintRoundedPanel() {
+SpriteHandle paintRoundedPanel(const char* name, Color color) {
     constexpr float kMargin = 1.0f, kRadius = 24.0f, kBorder = kMargin + kRadius;
     SpritePainter p(128, 128);
-    p.fillRoundedRect({kMargin, kMargin}, {128 - kMargin, 128 - kMargin}, kRadius, kWhite);
-    return p.toSprite("RoundedPanel", {kBorder, kBorder, kBorder, kBorder});
+    p.fillRoundedRect({kMargin, kMargin}, {128 - kMargin, 128 - kMargin}, kRadius, color);
+    return p.toSprite(name, {kBorder, kBorder, kBorder, kBorder});
+}
+
+// Clear in the middle, darkening towards the edges: the menu shades the screen around the car.
+SpriteHandle paintVignette() {
+    SpritePainter p(256, 256);
+    const Vec2 c{128, 128};
+    constexpr float kClearRadius = 70.0f, kEdge = 182.0f, kStep = 3.0f;
+    for (float r = kClearRadius; r < kEdge; r += kStep) {
+        const float t = (r - kClearRadius) / (kEdge - kClearRadius);
+        p.fillRing(c, r + kStep, r, {1, 1, 1, t * t * (3.0f - 2.0f * t)});
+    }
+    return p.toSprite("Vignette");
+}
+
+SpriteHandle paintTick() {
+    SpritePainter p(128, 128);
+    p.fillCircle({64, 64}, 62, {0.16f, 0.62f, 0.3f, 1.0f});
+    p.strokeLine({32, 66}, {56, 40}, 14, kWhite);
+    p.strokeLine({56, 40}, {98, 90}, 14, kWhite);
+    return p.toSprite("Tick");
 }
 
 SpriteHandle paintSteeringWheel() {
@@ -165,8 +185,26 @@ const SpriteHandle& GameSprites::circle() {
 const SpriteHandle& GameSprites::ring() {
     return cached("Ring", paintRing);
 }
+const SpriteHandle& GameSprites::ownedItem() {
+    return cached("OwnedItem", [] { return paintRoundedPanel("OwnedItem", {0.18f, 0.38f, 0.78f, 1.0f}); });
+}
+
+const SpriteHandle& GameSprites::forSaleItem() {
+    return cached("ForSaleItem", [] {
+        return paintRoundedPanel("ForSaleItem", {0.72f, 0.18f, 0.16f, 1.0f});
+    });
+}
+
+const SpriteHandle& GameSprites::vignette() {
+    return cached("Vignette", paintVignette);
+}
+
+const SpriteHandle& GameSprites::tick() {
+    return cached("Tick", paintTick);
+}
+
 const SpriteHandle& GameSprites::roundedPanel() {
-    return cached("RoundedPanel", paintRoundedPanel);
+    return cached("RoundedPanel", [] { return paintRoundedPanel("RoundedPanel", kWhite); });
 }
 const SpriteHandle& GameSprites::steeringWheel() {
     return cached("SteeringWheel", paintSteeringWheel);

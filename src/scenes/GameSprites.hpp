@@ -15,6 +15,13 @@ class GameSprites {
     static const engine::SpriteHandle& circle();
     static const engine::SpriteHandle& ring();
     static const engine::SpriteHandle& roundedPanel();
+    // Rounded panels in the colours of an owned item (blue) and one for sale (red).
+    static const engine::SpriteHandle& ownedItem();
+    static const engine::SpriteHandle& forSaleItem();
+    // White with alpha rising from a clear middle to the edges.
+    static const engine::SpriteHandle& vignette();
+    // A white tick on a green disc.
+    static const engine::SpriteHandle& tick();
     static const engine::SpriteHandle& steeringWheel();
     static const engine::SpriteHandle& pedal();
     static const engine::SpriteHandle& gaugeFace();

@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/GaragePanels.hpp"
@@ -131,7 +132,7 @@ GameObject& buildEntryTemplate(Transform& parent) {
     ui::image(at, "Icon", Place::at({0.5f, 1}, {0, -80}, {130, 130}), Color::white()).setRaycastTarget(false);
     ui::label(at, "Title", Place::at({0.5f, 0}, {0, 40}, {206, 56}), "", 22);
     engine::Image& tick = ui::image(at, "Correct", Place::at({1, 1}, {-30, -30}, {44, 44}), Color::white());
-    tick.setSprite(GameSprites::icon("Tick"));
+    tick.setSprite(GameSprites::tick());
     tick.setRaycastTarget(false);
     entry.gameObject().addComponent<Button>();
     entry.gameObject().setActive(false);
@@ -148,6 +149,7 @@ void buildItemList(Transform& garageRoot, game::MenuUI& hud, game::ModificationB
         ui::rect(at, "Viewport", Place{{0, 0}, {1, 1}, {0, 0}, {-20, -10}, {0.5f, 0.5f}});
     engine::RectTransform& content =
         ui::rect(viewport.transform(), "Content", Place{{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f}});
+    viewport.gameObject().addComponent<engine::RectMask>();
     auto& row = content.gameObject().addComponent<engine::LayoutGroup>();
     row.setAxis(engine::LayoutGroup::Axis::Horizontal);
     row.setSpacing(18);
@@ -230,8 +232,8 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     canvas.setReferenceResolution({1920.0f, 1080.0f});
     Transform& at = canvas.transform();
     game::MenuUI& hud = buildMenuUI(at);
-    hud.BlueButton = GameSprites::icon("OwnedItem");
-    hud.RedButton = GameSprites::icon("ForSaleItem");
+    hud.BlueButton = GameSprites::ownedItem();
+    hud.RedButton = GameSprites::forSaleItem();
     auto& events = canvas.gameObject().addComponent<game::MenuUIEvents>();
     MainMenuButtons menu = buildMainMenu(at, events);
     hud.mainMenu = menu.playButton.transform().parent()->gameObject();

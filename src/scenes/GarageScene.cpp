@@ -26,7 +26,6 @@ namespace meshes = engine::meshes;
 constexpr Color kFloor{0.16f, 0.17f, 0.19f, 1.0f};
 constexpr Color kTurntable{0.30f, 0.31f, 0.34f, 1.0f};
 constexpr Color kWall{0.10f, 0.11f, 0.13f, 1.0f};
-constexpr Color kStrip{2.2f, 2.2f, 2.3f, 1.0f};
 constexpr float kFloorThickness = 0.2f;
 
 void solid(std::string name, engine::MeshPtr mesh, Color color, Vec3 position, Vec3 size) {
@@ -36,8 +35,7 @@ void solid(std::string name, engine::MeshPtr mesh, Color color, Vec3 position, V
     object.addComponent<engine::BoxCollider>().setSize(size);
 }
 
-// A dark hall with a turntable in the middle, light strips along the back wall and the ceiling's
-// light falling from the front left.
+// A dark hall with a turntable in the middle and the ceiling's light falling from the front left.
 void buildShowroom() {
     const Vec3 floor{60.0f, kFloorThickness, 60.0f};
     solid("Floor", meshes::box(floor), kFloor, {0, -kFloorThickness * 0.5f, 0}, floor);
@@ -46,11 +44,6 @@ void buildShowroom() {
     table.addComponent<engine::MeshRenderer>(meshes::cylinder(3.6f, 0.04f), kTurntable);
     const Vec3 wall{40.0f, 8.0f, 0.4f};
     solid("BackWall", meshes::box(wall), kWall, {0, 4.0f, -8.0f}, wall);
-    for (int strip = 0; strip < 3; ++strip) {
-        GameObject& light = GameObject::create("LightStrip");
-        light.transform().setPosition({0, 2.0f + strip * 1.6f, -7.75f});
-        light.addComponent<engine::MeshRenderer>(meshes::box({22.0f, 0.06f, 0.05f}), kStrip);
-    }
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({50.0f, 150.0f, 0.0f});
     auto& light = sun.addComponent<engine::Light>();
@@ -62,9 +55,10 @@ void buildCamera() {
     GameObject& object = GameObject::create("GarageCamera");
     object.setTag("MainCamera");
     object.transform().setPosition({4.6f, 1.9f, 5.4f});
-    object.transform().lookAt({0.0f, 0.45f, 0.0f});
+    // Aimed beside the car, so that the car stands right of the stat bars.
+    object.transform().lookAt({0.75f, 0.45f, -0.65f});
     auto& camera = object.addComponent<engine::Camera>();
-    camera.fieldOfView = 40.0f;
+    camera.fieldOfView = 32.0f;
     camera.clearColor = {0.05f, 0.05f, 0.06f, 1.0f};
 }
 
@@ -84,7 +78,7 @@ game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& conte
     const game::CarContent& physics = *catalog.physics(content.id);
     GameObject& stand = GameObject::create("Stand_" + content.id);
     stand.transform().setPosition({0, -CarShape::of(physics).groundY + 0.02f, 0});
-    game::CarMovement& car = game::assembleCar(physics, {0, 50, 0}, 30.0f, game::GameMode::Menu);
+    game::CarMovement& car = game::assembleCar(physics, {0, 50, 0}, -30.0f, game::GameMode::Menu);
     car.transform().setParent(&stand.transform(), true);
     buildCarModel(car, physics);
     fitCarProperties(car, content, paintedParts(car));

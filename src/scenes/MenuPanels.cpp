@@ -133,7 +133,8 @@ game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelComp
     Transform& root = inactiveRoot(canvas, "MenuUI", Place::fill());
     auto& menu = root.gameObject().addComponent<game::MenuUI>();
     menu.levelCompleted = std::move(levelCompleted);
-    menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), {0.05f, 0.06f, 0.08f, 1.0f});
+    menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), {0.02f, 0.02f, 0.03f, 1.0f});
+    menu.canvasBackground->setSprite(GameSprites::vignette());
     menu.canvasBackground->setRaycastTarget(false);
     engine::Image& money =
         ui::image(root, "moneyPanel", Place::at({1.0f, 1.0f}, {-170, -50}, {300, 64}), kPanel);
