@@ -27,53 +27,55 @@ constexpr Color kReverseLamp{2.8f, 2.8f, 2.8f, 1.0f};
 
 constexpr float kLampDepth = 0.04f;
 
-void part(Transform& parent, std::string name, MeshPtr mesh, Color color, Vec3 localPosition,
-          Vec3 localEuler = Vec3::zero()) {
-    engine::GameObject& object = engine::GameObject::create(std::move(name));
-    object.transform().setParent(&parent, false);
-    object.transform().setLocalPosition(localPosition);
-    object.transform().setLocalEulerAngles(localEuler);
-    object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
+void painted(PaintedParts& parts, Transform& parent, std::string name, MeshPtr mesh, Color paint,
+             Vec3 localPosition, Vec3 localEuler = Vec3::zero()) {
+    parts.emplace_back(modelPart(parent, std::move(name), std::move(mesh), paint, localPosition, localEuler));
 }
 
-void buildBody(Transform& car, const CarShape& s, Color paint) {
+void buildBody(PaintedParts& parts, Transform& car, const CarShape& s, Color paint) {
     const float w = s.width, h = s.height, l = s.length;
-    part(car, "Body", meshes::box({w, h, l * 0.7f}), paint, {0, s.bottom + h * 0.5f, s.centreZ});
+    painted(parts, car, "Body", meshes::box({w, h, l * 0.7f}), paint, {0, s.bottom + h * 0.5f, s.centreZ});
     const float noseZ = s.front() - l * 0.075f;
-    part(car, "Bumper", meshes::box({w, h * 0.5f, l * 0.15f}), paint, {0, s.bottom + h * 0.25f, noseZ});
-    part(car, "Bonnet", meshes::wedge({w, h * 0.5f, l * 0.15f}), paint, {0, s.bottom + h * 0.75f, noseZ});
-    const float tailZ = s.rear() + l * 0.075f;
-    part(car, "Tail", meshes::box({w, h * 0.6f, l * 0.15f}), paint, {0, s.bottom + h * 0.3f, tailZ});
-    part(car, "Boot", meshes::wedge({w, h * 0.4f, l * 0.15f}), paint, {0, s.bottom + h * 0.8f, tailZ},
-         {0, 180, 0});
+    painted(parts, car, "Bumper", meshes::box({w, h * 0.5f, l * 0.15f}), paint,
+            {0, s.bottom + h * 0.25f, noseZ});
+    painted(parts, car, "Bonnet", meshes::wedge({w, h * 0.5f, l * 0.15f}), paint,
+            {0, s.bottom + h * 0.75f, noseZ});
+    const float boot = s.bootLength(), tailZ = s.rear() + boot * 0.5f;
+    painted(parts, car, "Tail", meshes::box({w, h * 0.6f, boot}), paint, {0, s.bottom + h * 0.3f, tailZ});
+    painted(parts, car, "Boot", meshes::wedge({w, h * 0.4f, boot}), paint, {0, s.bottom + h * 0.8f, tailZ},
+            {0, 180, 0});
 }
 
-void buildCabin(Transform& car, const CarShape& s, Color paint) {
-    const float w = s.width * 0.82f, h = s.height * 0.7f, l = s.cabinLength();
+void buildCabin(PaintedParts& parts, Transform& car, const CarShape& s, Color paint) {
+    const float w = s.cabinWidth(), h = s.cabinHeight(), l = s.cabinLength();
     const float y = s.top() + h * 0.5f;
     const float z = s.cabinZ();
-    part(car, "Cabin", meshes::box({w, h, l}), kGlass, {0, y, z});
+    modelPart(car, "Cabin", meshes::box({w, h, l}), kGlass, {0, y, z});
     const float screen = s.windscreenLength(), rearScreen = s.length * 0.08f;
-    part(car, "Windscreen", meshes::wedge({w, h, screen}), kGlass, {0, y, z + (l + screen) * 0.5f});
-    part(car, "RearWindow", meshes::wedge({w, h, rearScreen}), kGlass, {0, y, z - (l + rearScreen) * 0.5f},
-         {0, 180, 0});
-    part(car, "Roof", meshes::box({w + 0.02f, 0.05f, l * 0.92f}), paint, {0, s.top() + h + 0.025f, z});
+    modelPart(car, "Windscreen", meshes::wedge({w, h, screen}), kGlass, {0, y, z + (l + screen) * 0.5f});
+    modelPart(car, "RearWindow", meshes::wedge({w, h, rearScreen}), kGlass,
+              {0, y, z - (l + rearScreen) * 0.5f}, {0, 180, 0});
+    painted(parts, car, "Roof", meshes::box({w + 0.02f, 0.05f, l * 0.92f}), paint,
+            {0, s.roofTop() - 0.025f, z});
 }
 
 // Tyre and rim turn about the model's x axis, as the physics spins it; the spokes show the turning.
-void buildWheel(Transform& model, const CarShape& s, float radius) {
+void buildWheel(Transform& model, const CarShape& s, float radius, WheelRims rims) {
     const Vec3 across{0, 0, 90};
-    part(model, "Tyre", meshes::cylinder(radius, s.tyreWidth), kTyre, Vec3::zero(), across);
-    part(model, "Rim", meshes::cylinder(radius * 0.62f, s.tyreWidth + 0.02f), kRim, Vec3::zero(), across);
+    modelPart(model, "Tyre", meshes::cylinder(radius, s.tyreWidth), kTyre, Vec3::zero(), across);
+    if (rims == WheelRims::Tyres) return;
+    modelPart(model, "Rim", meshes::cylinder(radius * 0.62f, s.tyreWidth + 0.02f), kRim, Vec3::zero(),
+              across);
     MeshPtr spoke = meshes::box({s.tyreWidth + 0.04f, radius * 1.1f, radius * 0.16f});
-    part(model, "Spoke", spoke, kSpoke, Vec3::zero());
-    part(model, "Spoke", spoke, kSpoke, Vec3::zero(), {90, 0, 0});
+    modelPart(model, "Spoke", spoke, kSpoke, Vec3::zero());
+    modelPart(model, "Spoke", spoke, kSpoke, Vec3::zero(), {90, 0, 0});
 }
 
-void buildWheels(game::CarMovement& car, const CarShape& s, float radius) {
+void buildWheels(game::CarMovement& car, const CarShape& s, float radius, WheelRims rims) {
     for (game::Wheel* wheel : car.wheels.all()) {
         if (!wheel->wheelCollider) continue;
-        if (Transform* model = wheel->wheelCollider->transform().child(0)) buildWheel(*model, s, radius);
+        if (Transform* model = wheel->wheelCollider->transform().child(0))
+            buildWheel(*model, s, radius, rims);
     }
 }
 
@@ -84,7 +86,7 @@ void lampPair(Transform& car, Transform& holder, std::string name, Vec3 size, Co
     const Vec3 origin = &holder == &car ? Vec3::zero() : holder.localPosition();
     for (float side : {-1.0f, 1.0f}) {
         Vec3 at{rightLampInCar.x * side, rightLampInCar.y, rightLampInCar.z};
-        part(holder, name, meshes::box(size), color, at - origin);
+        modelPart(holder, name, meshes::box(size), color, at - origin);
     }
 }
 
@@ -126,12 +128,24 @@ CarShape CarShape::of(const game::CarContent& content) {
     return s;
 }
 
-void buildCarModel(game::CarMovement& car, const game::CarContent& content, Color paint) {
+PaintedParts buildCarModel(game::CarMovement& car, const game::CarContent& content, Color paint,
+                           WheelRims rims) {
     const CarShape shape = CarShape::of(content);
-    buildBody(car.transform(), shape, paint);
-    buildCabin(car.transform(), shape, paint);
-    buildWheels(car, shape, content.wheel.radius);
+    PaintedParts parts;
+    buildBody(parts, car.transform(), shape, paint);
+    buildCabin(parts, car.transform(), shape, paint);
+    buildWheels(car, shape, content.wheel.radius, rims);
     buildLamps(car, shape);
+    return parts;
+}
+
+engine::MeshRenderer& modelPart(Transform& parent, std::string name, MeshPtr mesh, Color color,
+                                Vec3 localPosition, Vec3 localEuler) {
+    engine::GameObject& object = engine::GameObject::create(std::move(name));
+    object.transform().setParent(&parent, false);
+    object.transform().setLocalPosition(localPosition);
+    object.transform().setLocalEulerAngles(localEuler);
+    return object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
 }
 
 }  // namespace scenes

@@ -170,6 +170,206 @@ SpriteHandle paintHandBrake() {
     return p.toSprite("HandBrake");
 }
 
+// Upgrade icons: white shapes on 128x128. A level of 1 to 3 (stock, sport, race) shows as dots along
+// the bottom of the performance icons.
+constexpr Color kFaint{1.0f, 1.0f, 1.0f, 0.3f};
+
+void levelDots(SpritePainter& p, int level) {
+    for (int i = 0; i < 3; ++i) {
+        const float x = 30.0f + i * 24.0f;
+        p.fillRoundedRect({x, 4}, {x + 20, 14}, 5, i < level ? kWhite : kFaint);
+    }
+}
+
+// A car's side view, facing right, in units of its length from `at` (the rear bottom corner).
+Vec2 onCar(Vec2 at, float length, Vec2 unit) {
+    return at + unit * length;
+}
+
+void paintCarSide(SpritePainter& p, Vec2 at, float length) {
+    constexpr std::array<Vec2, 10> outline{Vec2{0.02f, 0.12f}, {0.98f, 0.12f}, {1.0f, 0.2f},  {0.97f, 0.3f},
+                                           {0.72f, 0.34f},     {0.58f, 0.5f},  {0.32f, 0.5f}, {0.18f, 0.35f},
+                                           {0.02f, 0.32f},     {0.0f, 0.2f}};
+    std::array<Vec2, outline.size()> corners;
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        corners[i] = onCar(at, length, outline[i]);
+    p.fillPolygon(corners, kWhite);
+    for (float x : {0.22f, 0.78f}) {
+        const Vec2 wheel = onCar(at, length, {x, 0.12f});
+        p.eraseCircle(wheel, length * 0.125f);
+        p.fillCircle(wheel, length * 0.095f, kWhite);
+        p.eraseCircle(wheel, length * 0.035f);
+    }
+}
+
+// The rear of the car, close up, for the spoilers.
+constexpr Vec2 kRearAt{26, 14};
+constexpr float kRearLength = 190.0f;
+
+SpriteHandle paintSpoiler(const char* name, int kind) {
+    SpritePainter p(128, 128);
+    paintCarSide(p, kRearAt, kRearLength);
+    const auto at = [](Vec2 unit) { return onCar(kRearAt, kRearLength, unit); };
+    if (kind == 1) {
+        std::array<Vec2, 3> kick{at({0.0f, 0.31f}), at({0.17f, 0.325f}), at({-0.035f, 0.45f})};
+        p.fillPolygon(kick, kWhite);
+    } else if (kind == 2) {
+        for (float x : {0.02f, 0.1f})
+            p.strokeLine(at({x, 0.32f}), at({x, 0.44f}), 6, kWhite);
+        p.fillRoundedRect(at({-0.07f, 0.42f}), at({0.15f, 0.475f}), 4, kWhite);
+        p.fillRoundedRect(at({-0.09f, 0.38f}), at({-0.06f, 0.5f}), 2, kWhite);
+    }
+    return p.toSprite(name);
+}
+
+// The cabin and roof, close up, for the roofs.
+constexpr Vec2 kRoofAt{-21, -14};
+constexpr float kRoofLength = 190.0f;
+
+SpriteHandle paintRoof(const char* name, int kind) {
+    SpritePainter p(128, 128);
+    paintCarSide(p, kRoofAt, kRoofLength);
+    const auto at = [](Vec2 unit) { return onCar(kRoofAt, kRoofLength, unit); };
+    if (kind == 1) {
+        std::array<Vec2, 4> hump{at({0.36f, 0.49f}), at({0.55f, 0.49f}), at({0.55f, 0.6f}), at({0.5f, 0.6f})};
+        p.fillPolygon(hump, kWhite);
+    } else if (kind == 2) {
+        for (float x : {0.36f, 0.54f})
+            p.strokeLine(at({x, 0.5f}), at({x, 0.56f}), 6, kWhite);
+        p.strokeLine(at({0.33f, 0.56f}), at({0.57f, 0.56f}), 6, kWhite);
+        for (float x : {0.35f, 0.42f, 0.49f, 0.56f})
+            p.fillCircle(at({x, 0.59f}), 5, kWhite);
+    }
+    return p.toSprite(name);
+}
+
+// A wheel seen from the side: the tyre ring round each rim's own face.
+constexpr Vec2 kMiddle{64, 64};
+
+void spokes(SpritePainter& p, int count, float from, float to, float width, float turn = 90.0f) {
+    for (int i = 0; i < count; ++i) {
+        const float angle = turn + 360.0f * static_cast<float>(i) / static_cast<float>(count);
+        p.strokeLine(polar(kMiddle, from, angle), polar(kMiddle, to, angle), width, kWhite);
+    }
+}
+
+SpriteHandle paintRimStock() {
+    SpritePainter p(128, 128);
+    p.fillRing(kMiddle, 62, 48, kWhite);
+    p.fillCircle(kMiddle, 40, kWhite);
+    for (int i = 0; i < 4; ++i)
+        p.eraseCircle(polar(kMiddle, 24, 45.0f + 90.0f * static_cast<float>(i)), 9);
+    p.eraseCircle(kMiddle, 5);
+    return p.toSprite("RimStock");
+}
+
+SpriteHandle paintRimSport() {
+    SpritePainter p(128, 128);
+    p.fillRing(kMiddle, 62, 50, kWhite);
+    p.fillRing(kMiddle, 46, 41, kWhite);
+    spokes(p, 10, 8, 43, 4);
+    p.fillCircle(kMiddle, 9, kWhite);
+    return p.toSprite("RimSport");
+}
+
+SpriteHandle paintRimRace() {
+    SpritePainter p(128, 128);
+    p.fillRing(kMiddle, 62, 55, kWhite);
+    p.fillRing(kMiddle, 52, 38, kWhite);
+    spokes(p, 6, 10, 40, 11);
+    p.fillCircle(kMiddle, 13, kWhite);
+    p.eraseCircle(kMiddle, 5);
+    return p.toSprite("RimRace");
+}
+
+// The engine pictogram; the tuned one carries a bolt, the race one flames as well.
+SpriteHandle paintEngine(const char* name, int level) {
+    SpritePainter p(128, 128);
+    const auto line = [&](Vec2 a, Vec2 b) { p.strokeLine(a, b, 7, kWhite); };
+    line({28, 36}, {96, 36});
+    line({96, 36}, {96, 82});
+    line({96, 82}, {28, 82});
+    line({28, 82}, {28, 36});
+    line({46, 82}, {46, 94});
+    line({78, 82}, {78, 94});
+    line({38, 94}, {86, 94});
+    line({28, 58}, {16, 58});
+    line({16, 46}, {16, 70});
+    line({96, 58}, {110, 58});
+    line({110, 48}, {110, 68});
+    if (level >= 2) {
+        std::array<Vec2, 6> bolt{Vec2{66, 76}, {48, 56}, {62, 56}, {56, 42}, {76, 62}, {62, 62}};
+        p.fillPolygon(bolt, kWhite);
+    }
+    if (level >= 3)
+        for (float x : {46.0f, 62.0f, 78.0f}) {
+            std::array<Vec2, 3> flame{Vec2{x - 6, 100}, {x + 6, 100}, {x + 2, 124}};
+            p.fillPolygon(flame, kWhite);
+        }
+    levelDots(p, level);
+    return p.toSprite(name);
+}
+
+// A bend with an arrow; each level adds a tighter lane inside it.
+SpriteHandle paintHandling(const char* name, int level) {
+    SpritePainter p(128, 128);
+    const Vec2 centre{22, 26};
+    for (int i = 0; i < level; ++i)
+        p.strokeArc(centre, 86.0f - i * 16.0f, 8, 8.0f, 70.0f, kWhite);
+    const Vec2 tip = polar(centre, 86, 88.0f);
+    std::array<Vec2, 3> head{tip, polar(centre, 100, 68.0f), polar(centre, 72, 68.0f)};
+    p.fillPolygon(head, kWhite);
+    levelDots(p, level);
+    return p.toSprite(name);
+}
+
+// A brake disc under its calliper; sport discs are drilled, race ones drilled twice over with a bigger
+// calliper.
+SpriteHandle paintBrake(const char* name, int level) {
+    SpritePainter p(128, 128);
+    const Vec2 centre{64, 66};
+    p.fillRing(centre, 44, 16, kWhite);
+    const int holes = level == 1 ? 0 : level == 2 ? 8 : 16;
+    for (int i = 0; i < holes; ++i) {
+        const float radius = level == 3 && i % 2 ? 36.0f : 28.0f;
+        p.eraseCircle(polar(centre, radius, 360.0f * static_cast<float>(i) / static_cast<float>(holes)),
+                      3.5f);
+    }
+    p.strokeArc(centre, 50, level == 3 ? 18.0f : 12.0f, 20.0f, level == 3 ? 110.0f : 80.0f, kWhite);
+    levelDots(p, level);
+    return p.toSprite(name);
+}
+
+// A coil spring between two plates; the sport one is shorter with more coils, the air one a bellows.
+SpriteHandle paintSuspension(const char* name, int level) {
+    SpritePainter p(128, 128);
+    const float top = level == 2 ? 92.0f : 106.0f;
+    p.fillRoundedRect({30, top}, {98, top + 8}, 3, kWhite);
+    p.fillRoundedRect({30, 22}, {98, 30}, 3, kWhite);
+    if (level == 3) {
+        for (int lobe = 0; lobe < 3; ++lobe) {
+            const float y = 32.0f + lobe * 24.0f;
+            p.fillRoundedRect({34, y}, {94, y + 22}, 11, kWhite);
+        }
+    } else {
+        const int turns = level == 1 ? 4 : 6;
+        const float step = (top - 30.0f) / static_cast<float>(turns * 2);
+        for (int i = 0; i < turns * 2; ++i) {
+            const float x0 = i % 2 ? 86.0f : 42.0f, x1 = i % 2 ? 42.0f : 86.0f;
+            p.strokeLine({x0, 30.0f + step * i}, {x1, 30.0f + step * (i + 1)}, 7, kWhite);
+        }
+    }
+    levelDots(p, level);
+    return p.toSprite(name);
+}
+
+// The paint list's car, tinted with each paint.
+SpriteHandle paintCarSilhouette() {
+    SpritePainter p(256, 128);
+    paintCarSide(p, {8, 4}, 240);
+    return p.toSprite("CarSilhouette");
+}
+
 const SpriteHandle& cached(const std::string& key, const std::function<SpriteHandle()>& paint) {
     static std::map<std::string, SpriteHandle> sprites;
     auto it = sprites.find(key);
@@ -229,6 +429,28 @@ const SpriteHandle& GameSprites::icon(std::string_view name) {
         {"Restart", paintRestart},
         {"Camera", paintCamera},
         {"HandBrake", paintHandBrake},
+        {"SpoilerNone", [] { return paintSpoiler("SpoilerNone", 0); }},
+        {"SpoilerLip", [] { return paintSpoiler("SpoilerLip", 1); }},
+        {"SpoilerWing", [] { return paintSpoiler("SpoilerWing", 2); }},
+        {"RoofPlain", [] { return paintRoof("RoofPlain", 0); }},
+        {"RoofScoop", [] { return paintRoof("RoofScoop", 1); }},
+        {"RoofRack", [] { return paintRoof("RoofRack", 2); }},
+        {"RimStock", paintRimStock},
+        {"RimSport", paintRimSport},
+        {"RimRace", paintRimRace},
+        {"EngineStock", [] { return paintEngine("EngineStock", 1); }},
+        {"EngineTuned", [] { return paintEngine("EngineTuned", 2); }},
+        {"EngineRace", [] { return paintEngine("EngineRace", 3); }},
+        {"HandlingStock", [] { return paintHandling("HandlingStock", 1); }},
+        {"HandlingSport", [] { return paintHandling("HandlingSport", 2); }},
+        {"HandlingRace", [] { return paintHandling("HandlingRace", 3); }},
+        {"BrakeStock", [] { return paintBrake("BrakeStock", 1); }},
+        {"BrakeSport", [] { return paintBrake("BrakeSport", 2); }},
+        {"BrakeRace", [] { return paintBrake("BrakeRace", 3); }},
+        {"SuspensionStock", [] { return paintSuspension("SuspensionStock", 1); }},
+        {"SuspensionSport", [] { return paintSuspension("SuspensionSport", 2); }},
+        {"SuspensionAir", [] { return paintSuspension("SuspensionAir", 3); }},
+        {"CarSilhouette", paintCarSilhouette},
     };
     auto painter = painters.find(name);
     if (painter == painters.end()) {

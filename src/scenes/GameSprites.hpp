@@ -28,7 +28,9 @@ class GameSprites {
     static const engine::SpriteHandle& needle();
 
     // Icons by name: "ArrowLeft", "ArrowRight", "Pause", "Play", "Home", "Restart", "Camera",
-    // "HandBrake". An unknown name is logged and gives the circle.
+    // "HandBrake"; the upgrade items' pictures of the garage content ("SpoilerWing", "RimRace",
+    // "EngineTuned", ...); "CarSilhouette", a car's side view for the paint list to tint. An unknown name
+    // is logged and gives the circle.
     static const engine::SpriteHandle& icon(std::string_view name);
 };
 
