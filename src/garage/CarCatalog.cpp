@@ -12,7 +12,9 @@ void bindModels(std::vector<T>& items, ItemModel T::*model, const engine::Transf
     for (T& item : items) {
         ItemModel& bound = item.*model;
         if (bound.name.empty()) continue;
-        if (engine::Transform* found = car.find(bound.name))
+        engine::Transform* found = car.find(bound.name);
+        // A name that resolves to the car itself would hide the whole car with the item.
+        if (found && found != &car)
             bound.object = found->gameObject();
         else
             engine::log::warning("CarProperties '" + car.gameObject().name() + "': no model '" + bound.name +

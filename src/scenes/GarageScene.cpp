@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/MeshShapes.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "scenes/CarItemModels.hpp"
 #include "scenes/CarModel.hpp"
 #include "scenes/GarageMenu.hpp"
 #include "vehicle/CarAssembly.hpp"
@@ -56,20 +57,10 @@ void buildCamera() {
     object.setTag("MainCamera");
     object.transform().setPosition({4.6f, 1.9f, 5.4f});
     // Aimed beside the car, so that the car stands right of the stat bars.
-    object.transform().lookAt({0.75f, 0.45f, -0.65f});
+    object.transform().lookAt({0.55f, 0.45f, -0.45f});
     auto& camera = object.addComponent<engine::Camera>();
-    camera.fieldOfView = 32.0f;
+    camera.fieldOfView = 34.0f;
     camera.clearColor = {0.05f, 0.05f, 0.06f, 1.0f};
-}
-
-// The body parts that take the paint.
-std::vector<engine::Ref<engine::MeshRenderer>> paintedParts(const game::CarMovement& car) {
-    std::vector<engine::Ref<engine::MeshRenderer>> parts;
-    for (const char* name : {"Body", "Bumper", "Bonnet", "Tail", "Boot", "Roof"})
-        if (engine::Transform* part = car.transform().find(name))
-            if (auto* renderer = part->gameObject().getComponent<engine::MeshRenderer>())
-                parts.emplace_back(*renderer);
-    return parts;
 }
 
 // A car on its own stand, raised so that the car's origin at the stand puts its wheels on the floor;
@@ -80,8 +71,7 @@ game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& conte
     stand.transform().setPosition({0, -CarShape::of(physics).groundY + 0.02f, 0});
     game::CarMovement& car = game::assembleCar(physics, {0, 50, 0}, -30.0f, game::GameMode::Menu);
     car.transform().setParent(&stand.transform(), true);
-    buildCarModel(car, physics);
-    fitCarProperties(car, content, paintedParts(car));
+    fitCarProperties(car, content, buildGarageCarModel(car, physics, content));
     car.gameObject().setActive(true);
     return {content.price, car.gameObject()};
 }

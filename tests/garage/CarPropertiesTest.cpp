@@ -298,4 +298,15 @@ TEST_F(CarPropertiesTest, EveryShippedCarStandsOnItsWheelsStockAndFullyUpgraded)
     }
 }
 
+TEST_F(CarPropertiesTest, AModelNameThatNamesTheCarItselfBindsNothing) {
+    game::GarageCar content = *catalog.find("coupe");
+    content.spoilers[1].spoiler.name = "/";
+    game::CarMovement& car =
+        game::assembleCar(*catalog.physics("coupe"), {0, 0.5f, 0}, 0, game::GameMode::Menu);
+    engine::log::Capture log;
+    game::CarProperties& properties = game::fitCarProperties(car, content);
+    EXPECT_FALSE(properties.spoilerList[1].spoiler.object);
+    EXPECT_TRUE(log.contains("no model '/'"));
+}
+
 }  // namespace
