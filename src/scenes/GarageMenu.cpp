@@ -179,10 +179,13 @@ void buildModification(Transform& garageRoot, game::MenuUI& hud) {
     for (int i = 0; i < 8; ++i) {
         const CategoryButton& category = kCategories[i];
         const Vec2 position{i % 2 == 0 ? -125.0f : 125.0f, 165.0f - (i / 2) * 110.0f};
-        menuButton(panel.transform(), category.name, Place::at({0.5f, 0.5f}, position, {236, 92}), kNeutral,
-                   category.key, [target, open = category.open] {
-                       if (target) (target.get()->*open)();
-                   });
+        Button& button =
+            menuButton(panel.transform(), category.name, Place::at({0.5f, 0.5f}, position, {236, 92}),
+                       kNeutral, category.key, [target, open = category.open] {
+                           if (target) (target.get()->*open)();
+                       });
+        // Sized for the longest word, "SÜSPANSİYON".
+        button.gameObject().getComponentInChildren<engine::Text>(true)->setFontSize(28);
     }
     buildItemList(garageRoot, hud, events);
     events.AirSuspension = buildAirSuspension(garageRoot, Place::at({1, 0.5f}, {-250, 80}, {400, 380}), [] {
