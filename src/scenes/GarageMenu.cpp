@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/GaragePanels.hpp"
+#include "scenes/LevelPanelBuilder.hpp"
 #include "scenes/MenuPanels.hpp"
 #include "scenes/UiBuilder.hpp"
 
@@ -241,6 +242,7 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     MainMenuButtons menu = buildMainMenu(at, events);
     hud.mainMenu = menu.playButton.transform().parent()->gameObject();
     buildGarageView(at, hud);
+    LevelPanelScreen levels = buildLevelPanel(at);
     SettingsScreen settings = buildSettingsScreen(at);
     const engine::Ref<GameObject> mainMenu = hud.mainMenu, garageView = hud.garage;
     const engine::Ref<GameObject> settingsScreen(settings.screen);
@@ -251,6 +253,9 @@ void buildGarageMenu(std::vector<game::Car> cars) {
             manager && manager->activeCar() && game::CarFeaturesManager::instance)
             game::CarFeaturesManager::instance->setValues(*manager->activeCar());
     });
+    const engine::Ref<GameObject> levelPanel(levels.panel.gameObject());
+    menu.levelButton.onClick.addListener([mainMenu, levelPanel] { show(levelPanel, mainMenu); });
+    levels.closeButton.onClick.addListener([mainMenu, levelPanel] { show(mainMenu, levelPanel); });
     menu.settingsButton.onClick.addListener([mainMenu, settingsScreen] { show(settingsScreen, mainMenu); });
     settings.closeButton.onClick.addListener([mainMenu, settingsScreen] { show(mainMenu, settingsScreen); });
     buildGarageManager(std::move(cars));

@@ -7,6 +7,9 @@
 #include "core/PrefsManager.hpp"
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/CarProperties.hpp"
+#include "hud/SteeringType.hpp"
+#include "levels/LevelManager.hpp"
+#include "platform/render/Quality.hpp"
 #include "platform/ui/Slider.hpp"
 #include "scenes/GarageSceneFixture.hpp"
 
@@ -225,6 +228,41 @@ TEST_F(GarageScene, TheSaveHoldsTheDrivenCarAndEveryCarsFittedItems) {
              {"paint", "spoiler", "roof", "rim", "engine", "handling", "brake", "suspension"})
             EXPECT_EQ(store.getString(id + category).rfind(id + "_" + category, 0), 0u) << id << category;
     }
+}
+
+TEST_F(GarageScene, TheLevelPanelMarksCompletedTasksAndRefusesThemWhileFreeRidesAlwaysStart) {
+    game::Level& level = *game::LevelManager::instance->activeLevel;
+    level.drift.completed();
+    press("levelButton");
+    EXPECT_TRUE(shown("driftCorrect"));
+    EXPECT_FALSE(shown("parkCorrect"));
+    press("driftButton");
+    frames(30);
+    EXPECT_NE(garage(), nullptr) << "a completed task does not start";
+
+    auto& density = *engine::EventSystem::findUiObject("trafficDensity")->getComponent<engine::Slider>();
+    density.setValue(20);
+    EXPECT_FLOAT_EQ(density.value(), 30);
+    EXPECT_EQ(level.freeRideTrafficDensity, 15);
+    EXPECT_EQ(textOf("trafficDensityText"), "30%");
+
+    press("freeRideButton");
+    for (int frame = 0; frame < 600 && garage(); ++frame)
+        frames(1);
+    EXPECT_EQ(garage(), nullptr) << "the free ride left the garage";
+    EXPECT_EQ(level.getActiveMode(), game::LevelType::FreeRide);
+}
+
+TEST_F(GarageScene, SettingsStoreAndApplyQualityAndSteering) {
+    press("settingsButton");
+    press("qualityLowButton");
+    EXPECT_EQ(engine::settings().getInt("QualityLevel"), 1);
+    EXPECT_EQ(engine::Quality::level(), 1);
+    press("accelerationButton");
+    EXPECT_EQ(engine::settings().getString("SteeringType"),
+              game::steeringTypeName(game::SteeringType::Acceleration));
+    press("settingsCloseButton");
+    EXPECT_TRUE(shown("playButton"));
 }
 
 }  // namespace

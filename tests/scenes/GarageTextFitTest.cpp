@@ -59,6 +59,9 @@ class GarageTextFit : public testing_support::GarageSceneFixture,
 
 TEST_P(GarageTextFit, InEveryView) {
     expectAllFit("main menu");
+    press("levelButton");
+    expectAllFit("level selection");
+    press("levelPanelCloseButton");
     press("settingsButton");
     expectAllFit("settings");
     press("settingsCloseButton");
