@@ -171,7 +171,7 @@ void buildItemList(Transform& garageRoot, game::MenuUI& hud, game::ModificationB
 
 void buildModification(Transform& garageRoot, game::MenuUI& hud) {
     GameObject& panel =
-        panelRoot(garageRoot, "modificationPanel", Place::at({1, 0.5f}, {-300, 20}, {500, 460}), false);
+        panelRoot(garageRoot, "modificationPanel", fromBottom({1, 0}, {-510, 30}, {1000, 210}), false);
     hud.modificationPanel = panel;
     auto& events = panel.addComponent<game::ModificationButtonEvents>();
     events.iconCar = GameSprites::icon("CarSilhouette");
@@ -179,7 +179,8 @@ void buildModification(Transform& garageRoot, game::MenuUI& hud) {
     const engine::Ref<game::ModificationButtonEvents> target(events);
     for (int i = 0; i < 8; ++i) {
         const CategoryButton& category = kCategories[i];
-        const Vec2 position{i % 2 == 0 ? -125.0f : 125.0f, 165.0f - (i / 2) * 110.0f};
+        // Four across, two down, under the car.
+        const Vec2 position{-375.0f + static_cast<float>(i % 4) * 250.0f, i < 4 ? 52.0f : -53.0f};
         Button& button =
             menuButton(panel.transform(), category.name, Place::at({0.5f, 0.5f}, position, {236, 92}),
                        kNeutral, category.key, [target, open = category.open] {
