@@ -114,6 +114,13 @@ void GarageManager::ChangeCar(const Car& car) {
     if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(car);
 }
 
+void GarageManager::refreshView() {
+    const Car* car = activeCar();
+    if (!car) return;
+    showButtons(*car);
+    if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(*car);
+}
+
 void GarageManager::showButtons(const Car& car) {
     MenuUI* hud = menu();
     if (!hud || !hud->buyCarButton) return;

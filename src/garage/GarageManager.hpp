@@ -44,6 +44,9 @@ class GarageManager : public engine::Component {
     CarProperties* activeCarProperties() const;
 
     void ChangeCar(const Car& car);
+    // Writes the shown car's buttons and stat bars again without moving it: after the language
+    // changed, or when the bars wake with the garage view.
+    void refreshView();
     void NextCar();
     void PreviousCar();
     void UseCar();

@@ -249,10 +249,8 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     const engine::Ref<GameObject> settingsScreen(settings.screen);
     menu.garageButton.onClick.addListener([mainMenu, garageView] {
         show(garageView, mainMenu);
-        // The stat bars wake with the garage view; they show the car on the stand from then on.
-        if (game::GarageManager* manager = garage();
-            manager && manager->activeCar() && game::CarFeaturesManager::instance)
-            game::CarFeaturesManager::instance->setValues(*manager->activeCar());
+        // The stat bars wake with the garage view, and the language may have changed meanwhile.
+        if (game::GarageManager* manager = garage()) manager->refreshView();
     });
     const engine::Ref<GameObject> levelPanel(levels.panel.gameObject());
     menu.levelButton.onClick.addListener([mainMenu, levelPanel] { show(levelPanel, mainMenu); });

@@ -96,13 +96,13 @@ void soundSliders(Transform& screen) {
 }
 
 // The flag of the language in use; a click steps to the next language.
-void languageButton(Transform& screen) {
-    ui::label(screen, "languageTitle", Place::at({0.5f, 1.0f}, {-350, -680}, {260, 40}), "", 28,
-              engine::TextAnchor::MiddleLeft)
+void languageButton(Transform& column) {
+    ui::label(column, "languageTitle", Place::at({0.5f, 0.0f}, {-60, -70}, {200, 40}), "", 28,
+              engine::TextAnchor::MiddleRight)
         .gameObject()
         .addComponent<game::LanguageTextUIHelper>("LANGUAGE", TextTransform::Capitalize);
     engine::Image& flag =
-        ui::image(screen, "languageButton", Place::at({0.5f, 1.0f}, {-60, -680}, {120, 80}), Color::white());
+        ui::image(column, "languageButton", Place::at({0.5f, 0.0f}, {110, -70}, {96, 64}), Color::white());
     flag.gameObject().addComponent<game::LanguageChangeManager>();
 }
 
@@ -167,6 +167,7 @@ MainMenuButtons buildMainMenu(Transform& parent, game::MenuUIEvents& events) {
     caption(buttons.freeCashButton)
         .addComponent<game::LanguageTextUIHelper>("FREE_CASH", TextTransform::UpperCase);
     caption(buttons.quitButton).addComponent<game::LanguageTextUIHelper>("QUIT", TextTransform::UpperCase);
+    languageButton(column);
     game::MenuUIEvents* target = &events;
     buttons.playButton.onClick.addListener([target] { target->PlayGame(); });
     buttons.freeCashButton.onClick.addListener([target] { target->FreeCash(); });
@@ -187,7 +188,6 @@ SettingsScreen buildSettingsScreen(Transform& canvas) {
     if (Transform* back = choices.transform().find("Background")) back->gameObject().setActive(false);
     choices.setActive(true);
     soundSliders(screen);
-    languageButton(screen);
     engine::Button& close =
         roundButton(screen, "settingsCloseButton", Place::at({0.5f, 0.0f}, {0, 70}, {260, 64}), kNegative);
     caption(close).addComponent<game::LanguageTextUIHelper>("BACK", TextTransform::UpperCase);

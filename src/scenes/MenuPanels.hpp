@@ -27,8 +27,9 @@ struct MainMenuButtons {
     engine::Button& quitButton;
 };
 
-// The main menu's column of buttons; play, free cash and quit are bound to the events, level, garage
-// and settings are left to the scene, which owns the panels they open.
+// The main menu's column of buttons with the language flag under it; play, free cash and quit are
+// bound to the events, level, garage and settings are left to the scene, which owns the panels they
+// open.
 MainMenuButtons buildMainMenu(engine::Transform& parent, game::MenuUIEvents& events);
 
 // The settings screen's quality and steering choices, hidden until opened.
@@ -40,7 +41,7 @@ struct SettingsScreen {
 };
 
 // The whole settings screen, hidden until opened: the quality and steering choices, the music and
-// effect volumes, the language button and a close button (which the scene binds).
+// effect volumes and a close button (which the scene binds).
 SettingsScreen buildSettingsScreen(engine::Transform& canvas);
 
 }  // namespace scenes

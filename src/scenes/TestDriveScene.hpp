@@ -9,7 +9,7 @@ namespace scenes {
 // brake, left Shift and left Control to change gear by hand, C to switch the camera.
 engine::SceneBuild buildTestDriveScene(engine::Scene& scene);
 
-// The car the scene drives, "content/cars".
+// The car driven when the save names no car the garage has.
 inline constexpr const char* kTestDriveCar = "coupe";
 
 }  // namespace scenes

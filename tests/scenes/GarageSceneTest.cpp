@@ -265,4 +265,37 @@ TEST_F(GarageScene, SettingsStoreAndApplyQualityAndSteering) {
     EXPECT_TRUE(shown("playButton"));
 }
 
+TEST_F(GarageScene, TheDriveTakesTheChosenCarWithTheItemsFittedInTheGarage) {
+    PrefsManager::setMoney(21000);
+    openGarage();
+    press("nextButton");
+    press("buyCarButton");
+    press("uiButtonPositive");
+    press("modificationButton");
+    press("engineButton");
+    press("ScrollViewItem2");
+    press("buyButton");
+    for (int step = 0; step < 3; ++step)
+        press("backButton");
+    press("playButton");
+    for (int frame = 0; frame < 600 && !game::CarMovement::playerCar; ++frame)
+        frames(1);
+    ASSERT_TRUE(game::CarMovement::playerCar);
+    frames(2);
+    const game::CarMovement& car = *game::CarMovement::playerCar;
+    EXPECT_EQ(car.getComponent<game::CarProperties>()->carId, "hatch");
+    EXPECT_FLOAT_EQ(car.carConfig.EngineTorque, 720.0f);
+}
+
+TEST_F(GarageScene, TheLanguageFlagChangesTheGaragesTextsToo) {
+    openGarage();
+    press("nextButton");
+    press("backButton");
+    press("languageButton");
+    EXPECT_EQ(textOf("playButton"), "OYNA");
+    openGarage();
+    EXPECT_EQ(textOf("buyCarButton"), "15,000$ İle Satın Al");
+    EXPECT_EQ(textOf("maxSpeedBar").substr(0, 5), "Azami");
+}
+
 }  // namespace

@@ -47,12 +47,10 @@ class GuiRenderGarage : public ::testing::Test {
             GTEST_SKIP() << "no display (" << error << "); run under xvfb-run to draw";
     }
 
-    // The garage after a script, in a language chosen on the settings screen first.
+    // The garage after a script, in a language chosen with the main menu's flag first.
     Shot shoot(const std::string& name, const std::string& script, bool turkish = false,
                const std::string& prefix = {}) {
-        const std::string language =
-            turkish ? "3.0 click settingsButton\n3.3 click languageButton\n3.6 click settingsCloseButton\n"
-                    : "";
+        const std::string language = turkish ? std::string("3.0 click languageButton") + '\n' : std::string();
         Shot shot = testing_support::shootProgram(
             dir.path(), name,
             "--ads none --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight),
