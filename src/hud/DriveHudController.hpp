@@ -8,7 +8,7 @@ namespace game {
 
 // The driving HUD's link to the player car: the camera button and the C key switch the car's camera,
 // the hand-brake button is read by the car through its hook, and the analogue HUD dials follow the
-// car's speed and engine speed.
+// car's speed and engine speed. The home button and Escape go back to the garage.
 class DriveHudController : public engine::Component {
   public:
     // The player car, when none is given.
@@ -19,7 +19,11 @@ class DriveHudController : public engine::Component {
     void update() override;
     void references(engine::ReferenceVisitor& visit) override { visit(car); }
 
+    static constexpr const char* kGarageScene = "Garage";
+
     void CarCameraChange();
+    // Back to the garage without a question.
+    void HomeEvent();
     void HandBrake(bool brake) { handbrake = brake; }
 };
 

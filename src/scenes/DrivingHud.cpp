@@ -76,12 +76,13 @@ void buildPedalsAndHandBrake(Transform& root, game::DriveHudController& hud) {
     };
 }
 
-void buildCameraButton(Transform& root, game::DriveHudController& hud) {
-    Image& button =
-        iconButton(root, "CamChangeButton", ui::Place::at({1, 1}, {-110, -110}, {140, 140}), "Camera");
+// A round button that calls one of the HUD's operations.
+void hudButton(Transform& root, std::string name, Vec2 position, const char* icon,
+               game::DriveHudController& hud, void (game::DriveHudController::*operation)()) {
+    Image& button = iconButton(root, std::move(name), ui::Place::at({1, 1}, position, {140, 140}), icon);
     engine::Ref<game::DriveHudController> target(hud);
-    button.gameObject().addComponent<engine::Button>().onClick.addListener([target] {
-        if (target) target->CarCameraChange();
+    button.gameObject().addComponent<engine::Button>().onClick.addListener([target, operation] {
+        if (target) (target.get()->*operation)();
     });
 }
 
@@ -153,7 +154,9 @@ void buildDrivingHud(const game::CarContent& car) {
     auto& hud = controls.addComponent<game::DriveHudController>();
     buildSteering(root, steering);
     buildPedalsAndHandBrake(root, hud);
-    buildCameraButton(root, hud);
+    hudButton(root, "CamChangeButton", {-110, -110}, "Camera", hud,
+              &game::DriveHudController::CarCameraChange);
+    hudButton(root, "HomeButton", {-270, -110}, "Home", hud, &game::DriveHudController::HomeEvent);
     buildDigitalDisplay(root);
     buildDials(root, car);
 }

@@ -285,6 +285,14 @@ TEST_F(GarageScene, TheDriveTakesTheChosenCarWithTheItemsFittedInTheGarage) {
     const game::CarMovement& car = *game::CarMovement::playerCar;
     EXPECT_EQ(car.getComponent<game::CarProperties>()->carId, "hatch");
     EXPECT_FLOAT_EQ(car.carConfig.EngineTorque, 720.0f);
+
+    press("HomeButton");
+    for (int frame = 0; frame < 600 && !garage(); ++frame)
+        frames(1);
+    ASSERT_NE(garage(), nullptr) << "home leads back to the garage";
+    frames(2);
+    EXPECT_EQ(shownCarId(), "hatch");
+    EXPECT_EQ(textOf("moneyText"), "0$");
 }
 
 TEST_F(GarageScene, TheLanguageFlagChangesTheGaragesTextsToo) {

@@ -62,7 +62,8 @@ TEST_F(TestDriveLook, TheCarSitsOnItsTyresWithTheBodyClearOfTheGround) {
 }
 
 TEST_F(TestDriveLook, TheWheelsTurnAsTheCarDrivesAndTheFrontOnesSteer) {
-    engine::Transform& spoke = carPart("RearLeft/RearLeftModel/Spoke");
+    // The fitted stock rim, copied from the front-left wheel, carries the spokes.
+    engine::Transform& spoke = carPart("RearLeft/RearLeftModel/RimStock");
     const Vec3 before = spoke.up();
     seconds(0.3f);
     EXPECT_GT(engine::dot(spoke.up(), before), 0.999f) << "still at rest";

@@ -163,8 +163,12 @@ TEST_F(CarMovementTest, TheHandBrakeInATurnAt60MakesTheRearSlide) {
         "rear sideways slip in a full turn from 60 km/h: up to %.3f, then %.3f with the hand brake "
         "pulled at %.1f km/h\n",
         turning, pulled, speed);
-    EXPECT_LT(turning, 0.35f);
-    EXPECT_GT(pulled, 0.35f);
+    // Past the tyre's peak (its sideways extremum slip) the rear slides; it stays well within it
+    // through the same turn without the hand brake.
+    const float peak = car->wheels.rearWheels.RearLeft.wheelCollider->sidewaysFriction().extremumSlip;
+    EXPECT_LT(turning, peak);
+    EXPECT_GT(pulled, peak * 1.25f);
+    EXPECT_GT(pulled, turning * 2.0f);
     Input::injectKey(Key::Space, false);
     frames(1, kStep);
     EXPECT_EQ(car->wheels.rearWheels.RearLeft.wheelCollider->sidewaysFriction().extremumValue, 1.5f)
