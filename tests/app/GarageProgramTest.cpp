@@ -1,7 +1,9 @@
 // A first visit to the garage played by an input script, and what it leaves in the save file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/Encryption.hpp"
@@ -58,6 +60,34 @@ TEST(GarageProgram, AFirstVisitLeavesTheDrivenCarTheFittedItemsAndScrambledMoney
     EXPECT_EQ(game::Encryption::Decrypt(owned), "Purchased");
     EXPECT_EQ(owned.find("Purchased"), std::string::npos) << owned;
     EXPECT_FALSE(store->hasKey("hatch")) << "the car that could not be paid for is not owned";
+}
+
+TEST(GarageProgram, ABrokenCarInTheContentIsLeftOutWithALineAndTheGarageStillOpens) {
+    testing_support::TempDir dir;
+    const std::filesystem::path resources = dir.path() / "resources";
+    std::filesystem::copy(REDLINE_SOURCE_RESOURCES, resources, std::filesystem::copy_options::recursive);
+    const std::filesystem::path garage = resources / "content" / "garage.json";
+    std::ifstream in(garage);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The second car's first engine loses its torque.
+    const std::size_t hatch = text.find("\"hatch_engine_stock\"");
+    ASSERT_NE(hatch, std::string::npos);
+    const std::size_t torque = text.find("\"torque\": 600, ", hatch);
+    ASSERT_NE(torque, std::string::npos);
+    text.erase(torque, std::string("\"torque\": 600, ").size());
+    std::ofstream(garage) << text;
+    const std::filesystem::path script = dir.path() / "look.txt";
+    std::ofstream(script) << "6.0 click garageButton\n6.5 click nextButton\n7.0 quit\n";
+
+    const testing_support::ProgramRun run =
+        testing_support::runProgram("--headless --resources " + resources.string() + " --script " +
+                                    script.string() + " --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("content/garage: car 'hatch': 'engines[0].torque' is missing"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("could not be clicked"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -306,4 +306,20 @@ TEST_F(GarageScene, TheLanguageFlagChangesTheGaragesTextsToo) {
     EXPECT_EQ(textOf("maxSpeedBar").substr(0, 5), "Azami");
 }
 
+TEST_F(GarageScene, AnItemOneDollarShortAsksAndYesWalksBackToTheMainMenu) {
+    PrefsManager::setMoney(3999);
+    openGarage();
+    press("modificationButton");
+    press("engineButton");
+    press("ScrollViewItem2");
+    press("buyButton");
+    EXPECT_EQ(dialogTitle(), "WARNING!");
+    EXPECT_EQ(PrefsManager::money(), 3999);
+    EXPECT_FALSE(shownCar().engineList[1].purchased());
+    press("uiButtonPositive");
+    EXPECT_TRUE(shown("playButton")) << "list, categories, showroom, main menu";
+    EXPECT_FALSE(shown("paintButton"));
+    EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 700.0f) << "the try-on is undone";
+}
+
 }  // namespace
