@@ -2,43 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "garage/GarageManager.hpp"
-#include "localisation/LanguageDataManager.hpp"
 #include "localisation/LanguageManager.hpp"
+#include "menus/MenuFixture.hpp"
 #include "menus/MenuUI.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/services/ScriptedAdverts.hpp"
 #include "platform/services/Services.hpp"
-#include "platform/store/SettingsStore.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenes/Scenes.hpp"
 #include "scenes/StartupScene.hpp"
-#include "support/EngineFixture.hpp"
 
 namespace testing_support {
 
 // The whole game started in process on a fresh in-memory save, in English, with scripted adverts, and
 // run until the garage is up. Tests press the controls by name, as the input script does.
-class GarageSceneFixture : public EngineFixture {
+class GarageSceneFixture : public MenuFixture {
   protected:
     GarageSceneFixture() {
-        engine::installSettings(engine::SettingsStore::openInMemory());
-        engine::installResources(std::make_unique<engine::Resources>(
-            std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
-        auto scripted = std::make_unique<engine::ScriptedAdverts>();
-        adverts = scripted.get();
-        engine::installAdverts(std::move(scripted));
-        engine::settings().setString("Language", "EN");
-        game::LanguageDataManager::instance().LoadLastSavedData();
         scenes::registerScenes(engine, "Garage");
         game::startLanguages();
     }
-    ~GarageSceneFixture() override { engine::resetServices(); }
 
     // Start-up, loading screen, garage; then a few frames so every start has run.
     void startGame() {
@@ -70,8 +55,6 @@ class GarageSceneFixture : public EngineFixture {
     }
 
     std::string shownCarId() const { return garage()->activeCar() ? garage()->activeCar()->getId() : ""; }
-
-    engine::ScriptedAdverts* adverts = nullptr;
 };
 
 }  // namespace testing_support
