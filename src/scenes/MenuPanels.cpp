@@ -42,10 +42,12 @@ Transform& inactiveRoot(Transform& parent, std::string name, const Place& place)
     return root;
 }
 
-engine::Image& marker(Transform& parent, std::string name, Vec2 position) {
+// A frame around a choice: built before its button, so only the rim shows around it.
+engine::Image& marker(Transform& parent, std::string name, Vec2 position, Vec2 buttonSize) {
     engine::Image& picture =
-        ui::image(parent, std::move(name), Place::at({0.5f, 0.5f}, position, {24, 24}), Color::white());
-    picture.setSprite(GameSprites::circle());
+        ui::image(parent, std::move(name), Place::at({0.5f, 0.5f}, position, buttonSize + Vec2{12, 12}),
+                  Color::white());
+    picture.setSprite(GameSprites::roundedPanel());
     picture.setRaycastTarget(false);
     return picture;
 }
@@ -55,13 +57,15 @@ struct Choice {
     engine::Image& marker;
 };
 
-// A choice button with its selection marker to the left.
+// A choice button framed white while it is the chosen one.
 Choice choice(Transform& panel, std::string buttonName, std::string markerName, Vec2 position,
               std::function<void()> onClick) {
+    constexpr Vec2 kSize{200, 56};
+    engine::Image& frame = marker(panel, std::move(markerName), position, kSize);
     engine::Button& button =
-        roundButton(panel, std::move(buttonName), Place::at({0.5f, 0.5f}, position, {200, 56}), kNeutral);
+        roundButton(panel, std::move(buttonName), Place::at({0.5f, 0.5f}, position, kSize), kNeutral);
     button.onClick.addListener(std::move(onClick));
-    return {button, marker(panel, std::move(markerName), {position.x - 125, position.y})};
+    return {button, frame};
 }
 
 engine::GameObject& title(Transform& panel, std::string name, float y) {
@@ -113,18 +117,19 @@ game::SettingsPanel& settingsPanel(Transform& canvas, const Place& place);
 game::DialogPanel& buildDialogPanel(Transform& canvas) {
     Transform& root = ui::rect(canvas, "DialogPanel", Place::fill()).transform();
     engine::Image& shade = ui::image(root, "canvas", Place::fill(), {0, 0, 0, 0.6f});
-    Transform& box =
-        ui::image(shade.transform(), "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {640, 360}), kPanel)
-            .transform();
+    engine::Image& panel =
+        ui::image(shade.transform(), "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {640, 360}), kPanel);
+    panel.setSprite(GameSprites::roundedPanel());
+    Transform& box = panel.transform();
     auto& dialog = root.gameObject().addComponent<game::DialogPanel>();
     dialog.canvas = shade.gameObject();
     dialog.uiTextTitle = ui::label(box, "uiTextTitle", Place::at({0.5f, 1.0f}, {0, -45}, {600, 60}), "", 36);
     dialog.uiTextDescription =
         ui::label(box, "uiTextDescription", Place::at({0.5f, 0.5f}, {0, 20}, {580, 160}), "", 26);
     dialog.uiButtonPositive =
-        ui::button(box, "uiButtonPositive", Place::at({0.5f, 0.0f}, {-130, 60}, {220, 64}), "", kPositive);
+        roundButton(box, "uiButtonPositive", Place::at({0.5f, 0.0f}, {-130, 60}, {220, 64}), kPositive);
     dialog.uiButtonNegative =
-        ui::button(box, "uiButtonNegative", Place::at({0.5f, 0.0f}, {130, 60}, {220, 64}), "", kNegative);
+        roundButton(box, "uiButtonNegative", Place::at({0.5f, 0.0f}, {130, 60}, {220, 64}), kNegative);
     shade.gameObject().setActive(false);
     return dialog;
 }
