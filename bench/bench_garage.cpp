@@ -27,8 +27,8 @@ constexpr double kGarageLimitMs = 300.0;
 
 void garageBuild(benchmark::State& state) {
     engine::log::setEchoToStderr(false);
-    engine::installResources(std::make_unique<engine::Resources>(
-        std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+    engine::installResources(
+        std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
     double totalMs = 0.0;
     for (auto _ : state) {
         engine::installSettings(engine::SettingsStore::openInMemory());

@@ -25,7 +25,8 @@ void buildCar(const game::CarContent& physics, const game::GarageCar& content) {
 const game::GarageCar* chosenCar(const game::CarCatalog& catalog) {
     const std::string chosen = game::PrefsManager::ActiveCarId();
     if (const game::GarageCar* car = catalog.find(chosen)) return car;
-    engine::log::warning("TestDrive: the garage has no car '" + chosen + "'; driving '" + kTestDriveCar + "'");
+    engine::log::warning("TestDrive: the garage has no car '" + chosen + "'; driving '" + kTestDriveCar +
+                         "'");
     return catalog.find(kTestDriveCar);
 }
 
