@@ -42,6 +42,10 @@ void SoundManager::playOnEffects(const engine::AudioClipPtr& clip, float share) 
     if (sfxSource && clip) sfxSource->playOneShot(clip, sfxSource->volume() * share);
 }
 
+void SoundManager::PlayClick() {
+    playOnEffects(Click, 0.5f);
+}
+
 void SoundManager::PlayReward() {
     playOnEffects(Reward, 0.75f);
 }

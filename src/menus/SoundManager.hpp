@@ -20,6 +20,8 @@ class SoundManager : public engine::Component {
     engine::AudioClipPtr Complete;
     engine::AudioClipPtr Failed;
     engine::AudioClipPtr Checkpoint;
+    // The tick every button gives when pressed.
+    engine::AudioClipPtr Click;
     engine::Ref<engine::AudioSource> musicSource;
     engine::Ref<engine::AudioSource> sfxSource;
 
@@ -34,6 +36,7 @@ class SoundManager : public engine::Component {
     void PlayComplete();
     void PlayFailed();
     void PlayCheckpoint();
+    void PlayClick();
     void ChangeMusicValue(float value);
     void ChangeSoundValue(float value);
     float GetMusicVolume() const { return music_; }

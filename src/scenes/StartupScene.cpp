@@ -8,6 +8,7 @@
 #include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "scenes/LoadingScreen.hpp"
@@ -28,7 +29,11 @@ void buildSoundManager() {
     manager.Complete = clips.get(game::SoundClips::COMPLETE);
     manager.Failed = clips.get(game::SoundClips::FAILED);
     manager.Checkpoint = clips.get(game::SoundClips::CHECKPOINT);
+    manager.Click = clips.get(game::SoundClips::CLICK);
     object.setActive(true);
+    engine::Button::clickFeedback = [] {
+        if (game::SoundManager::instance) game::SoundManager::instance->PlayClick();
+    };
 }
 
 void buildEventSystem() {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "garage/GarageManager.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuUI.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/TimelineAudio.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Text.hpp"
@@ -21,9 +24,13 @@ namespace testing_support {
 class GarageSceneFixture : public MenuFixture {
   protected:
     GarageSceneFixture() {
+        auto backend = std::make_unique<engine::TimelineAudio>();
+        audio = backend.get();
+        engine::installAudio(std::move(backend));
         scenes::registerScenes(engine, "Garage");
         game::startLanguages();
     }
+    ~GarageSceneFixture() override { engine::resetAudio(); }
 
     // Start-up, loading screen, garage; then a few frames so every start has run.
     void startGame() {
@@ -53,6 +60,8 @@ class GarageSceneFixture : public MenuFixture {
         auto* text = object->getComponentInChildren<engine::Text>();
         return text ? text->text() : "<no text>";
     }
+
+    engine::TimelineAudio* audio = nullptr;
 
     std::string shownCarId() const { return garage()->activeCar() ? garage()->activeCar()->getId() : ""; }
 };

@@ -101,6 +101,11 @@ TEST_F(GarageScene, FreeCashThreeTimesAddsSixThousandAndTheMoneyTextFollows) {
         EXPECT_EQ(textOf("moneyText"), expected);
     }
     EXPECT_EQ(PrefsManager::money(), 6000);
+    // Every press ticks.
+    int clicks = 0;
+    for (const auto& shot : audio->oneShotHistory())
+        clicks += shot.clip == "Click" ? 1 : 0;
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(GarageScene, BuyingWithEnoughMoneyMakesTheCarTheDrivenOne) {

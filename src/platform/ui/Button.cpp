@@ -3,7 +3,9 @@
 namespace engine {
 
 void Button::onPointerClick(const PointerEvent&) {
-    if (isInteractable()) onClick.invoke();
+    if (!isInteractable()) return;
+    if (clickFeedback) clickFeedback();
+    onClick.invoke();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/Event.hpp"
 #include "platform/ui/Selectable.hpp"
 
@@ -9,6 +11,8 @@ namespace engine {
 class Button : public Selectable, public PointerClickHandler {
   public:
     Event<> onClick;
+    // Runs before the listeners of every button clicked, for feedback such as a click sound.
+    static inline std::function<void()> clickFeedback;
 
     void onPointerClick(const PointerEvent& event) override;
 };
