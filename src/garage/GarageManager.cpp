@@ -55,11 +55,13 @@ void GarageManager::awake() {
 
 void GarageManager::start() {
     MenuUI::bindBack([this] { BackButtonBaseEvent(); });
-    if (const Car* driven = getCarWithId())
-        ChangeCar(*driven);
-    else
+    if (carList.empty()) return;
+    const Car* driven = getCarWithId();
+    // A save naming a car that is not on offer (any more) opens on the first car, which offers "use".
+    if (!driven)
         engine::log::warning("GarageManager: no car on offer has the id of the car driven, '" +
-                             PrefsManager::ActiveCarId() + "'");
+                             PrefsManager::ActiveCarId() + "'; showing the first car");
+    ChangeCar(driven ? *driven : carList.front());
 }
 
 void GarageManager::onDestroy() {

@@ -20,7 +20,7 @@ namespace game {
 namespace {
 
 constexpr float kListFeaturesY = 780.0f;
-constexpr float kCategoriesFeaturesY = 75.0f;
+constexpr float kCategoriesFeaturesY = GarageManager::kModificationFeaturesY;
 constexpr float kShowroomFeaturesY = 175.0f;
 
 // What sets the eight lists apart.

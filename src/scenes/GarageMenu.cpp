@@ -221,7 +221,6 @@ void buildGarageManager(std::vector<game::Car> cars) {
     object.setActive(false);
     auto& manager = object.addComponent<game::GarageManager>();
     manager.carList = std::move(cars);
-    manager.interfaceRootName = "MenuCanvas";
     object.setActive(true);
 }
 

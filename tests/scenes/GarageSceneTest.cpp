@@ -19,7 +19,12 @@ using game::PrefsManager;
 
 class GarageScene : public testing_support::GarageSceneFixture {
   protected:
-    void SetUp() override { startGame(); }
+    void SetUp() override {
+        if (const char* activeCar = tamperedActiveCar())
+            engine::settings().setString("ActiveCarID", activeCar);
+        startGame();
+    }
+    virtual const char* tamperedActiveCar() const { return nullptr; }
 
     void openGarage() { press("garageButton"); }
 
@@ -325,6 +330,19 @@ TEST_F(GarageScene, AnItemOneDollarShortAsksAndYesWalksBackToTheMainMenu) {
     EXPECT_TRUE(shown("playButton")) << "list, categories, showroom, main menu";
     EXPECT_FALSE(shown("paintButton"));
     EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 700.0f) << "the try-on is undone";
+}
+
+class GarageSceneWithAnUnknownCar : public GarageScene {
+  protected:
+    const char* tamperedActiveCar() const override { return "bus"; }
+};
+
+TEST_F(GarageSceneWithAnUnknownCar, OpensOnTheFirstCarWhichOffersToBeUsedAgain) {
+    openGarage();
+    EXPECT_EQ(shownCarId(), "coupe");
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "bus") << "the save is left as it was until the player chooses";
+    press("useCarButton");
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe");
 }
 
 }  // namespace
