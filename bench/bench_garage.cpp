@@ -1,6 +1,8 @@
 // How long the garage takes to build from its content files: every car assembled with its item models
 // and properties, the showroom and the whole menu, until the scene is loaded and its first frame has
-// run. Reported against the 16.7 ms frame budget and the 300 ms the garage may take to come up.
+// run. Reported against the 16.7 ms frame budget and the 300 ms the garage may take to come up. The
+// first build in a process also paints the UI's pictures and makes the meshes, which later ones reuse:
+// garageBuildCold is that first build alone, garageBuild the builds after it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,8 @@
 
 #include "localisation/LanguageDataManager.hpp"
 #include "localisation/LanguageManager.hpp"
+#include "menus/SoundClips.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -35,6 +39,9 @@ void garageBuild(benchmark::State& state) {
         engine::Engine engine;
         game::LanguageDataManager::instance().LoadLastSavedData();
         game::startLanguages();
+        // The start-up scene makes the sound clips before any scene that plays them.
+        engine::AudioClipLibrary& clips = engine::audioClips();
+        if (!clips.contains(game::SoundClips::REWARD)) game::SoundClips::createAll(clips);
         engine.registerScene("Garage", scenes::buildGarageScene);
         const auto start = Clock::now();
         const auto operation = engine.loadSceneAsync("Garage");
@@ -54,4 +61,11 @@ void garageBuild(benchmark::State& state) {
 
 }  // namespace
 
+// Registered first, so that it runs first.
+BENCHMARK(garageBuild)
+    ->Name("garageBuildCold")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK(garageBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
