@@ -185,7 +185,7 @@ game::SettingsPanel& buildSettingsPanel(Transform& canvas) {
 }
 
 SettingsScreen buildSettingsScreen(Transform& canvas) {
-    Transform& screen = inactiveRoot(canvas, "settingsScreen", Place::at({0.5f, 0.5f}, {0, 0}, {1100, 900}));
+    Transform& screen = inactiveRoot(canvas, "settingsScreen", Place::at({0.5f, 0.5f}, {0, 0}, {1100, 760}));
     ui::image(screen, "Background", Place::fill(), kPanel).setSprite(GameSprites::roundedPanel());
     // The choices sit on the screen's own background.
     engine::GameObject& choices =
