@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/LevelTestSupport.hpp"
 #include "menus/LoadingManager.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
-#include "scenes/LoadingScreen.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -25,15 +25,6 @@ std::vector<Level> authored(std::initializer_list<const char*> ids) {
     return levels;
 }
 
-LevelManager& buildManager(std::vector<Level> levels) {
-    GameObject& object = GameObject::create("LevelManager");
-    object.setActive(false);
-    LevelManager& manager = object.addComponent<LevelManager>();
-    manager.setLevels(std::move(levels));
-    object.setActive(true);
-    return manager;
-}
-
 void complete(const char* id) {
     Level level;
     level.id = id;
@@ -44,22 +35,9 @@ class LevelManagerTest : public EngineFixture {
   protected:
     LevelManagerTest() {
         engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
-        LevelManager::instance.reset();
-        LoadingManager::instance.reset();
-        engine.registerScene(LevelManager::kDrivingScene, [this](engine::Scene&) { return drivingScene(); });
-        scenes::buildLoadingManager("");
         frames(1);
     }
-    ~LevelManagerTest() override {
-        LevelManager::instance.reset();
-        LoadingManager::instance.reset();
-        engine::resetServices();
-    }
-
-    engine::SceneBuild drivingScene() {
-        ++drivingLoads;
-        co_return;
-    }
+    ~LevelManagerTest() override { engine::resetServices(); }
 
     // Runs frames until the loader has switched to `scene` and its screen is gone.
     void untilLoaded(const std::string& scene) {
@@ -73,7 +51,7 @@ class LevelManagerTest : public EngineFixture {
     }
 
     testing_support::TempDir dir;
-    int drivingLoads = 0;
+    testing_support::DrivingSceneCounter driving{engine};
 };
 
 TEST_F(LevelManagerTest, TheActiveLevelIsTheFirstWhoseOwnStatusIsNotCompleted) {
@@ -90,7 +68,7 @@ TEST_F(LevelManagerTest, TheActiveLevelIsTheFirstWhoseOwnStatusIsNotCompleted) {
         engine::installSettings(engine::SettingsStore::openInMemory());
         for (const char* id : c.completed)
             complete(id);
-        LevelManager& manager = buildManager(authored({"A", "B", "C"}));
+        LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B", "C"}));
         EXPECT_EQ(LevelManager::instance.get(), &manager);
         EXPECT_EQ(manager.activeLevel->id, c.expected);
         GameObject::destroy(manager.gameObject());
@@ -101,7 +79,7 @@ TEST_F(LevelManagerTest, TheActiveLevelIsTheFirstWhoseOwnStatusIsNotCompleted) {
 TEST_F(LevelManagerTest, WithEveryLevelCompletedTheActiveLevelStaysWhereItWas) {
     for (const char* id : {"A", "B", "C"})
         complete(id);
-    LevelManager& manager = buildManager(authored({"A", "B", "C"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B", "C"}));
     EXPECT_EQ(manager.activeLevel->id, "C") << "at start the game stays on the last level";
     manager.activeLevel = manager.levels[1];
     manager.UpdateActiveLevel();
@@ -114,7 +92,7 @@ TEST_F(LevelManagerTest, WithEveryLevelCompletedTheActiveLevelStaysWhereItWas) {
 }
 
 TEST_F(LevelManagerTest, CompletingTheActiveLevelMovesOnAtTheNextUpdateOnly) {
-    LevelManager& manager = buildManager(authored({"A", "B"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B"}));
     manager.activeLevel->completed();
     EXPECT_EQ(manager.activeLevel->id, "A");
     manager.UpdateActiveLevel();
@@ -122,31 +100,31 @@ TEST_F(LevelManagerTest, CompletingTheActiveLevelMovesOnAtTheNextUpdateOnly) {
 }
 
 TEST_F(LevelManagerTest, StartLevelModeRecordsTheKindAndLoadsTheDrivingSceneAndRestartReplaysIt) {
-    LevelManager& manager = buildManager(authored({"A"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A"}));
     manager.StartLevelMode(LevelType::Drift);
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Drift) << "set before the scene is built";
-    EXPECT_EQ(drivingLoads, 0);
+    EXPECT_EQ(driving.loads, 0);
     untilLoaded(LevelManager::kDrivingScene);
-    EXPECT_EQ(drivingLoads, 1);
+    EXPECT_EQ(driving.loads, 1);
 
     manager.RestartLevel();
     untilLoaded(LevelManager::kDrivingScene);
-    EXPECT_EQ(drivingLoads, 2);
+    EXPECT_EQ(driving.loads, 2);
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Drift);
 
     manager.StartLevelMode(LevelType::Null);
     untilLoaded(LevelManager::kDrivingScene);
-    EXPECT_EQ(drivingLoads, 3);
+    EXPECT_EQ(driving.loads, 3);
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Drift) << "Null keeps the previous kind";
 }
 
 TEST_F(LevelManagerTest, TheManagerSurvivesLoadsAndADuplicateRemovesItself) {
-    LevelManager& manager = buildManager(authored({"A", "B"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B"}));
     std::shared_ptr<Level> active = manager.activeLevel;
     active->freeRideTrafficDensity = 44;
     active->freeRideEarningMoney = true;
     engine.registerScene("WithSecondManager", [](engine::Scene&) -> engine::SceneBuild {
-        buildManager(authored({"X", "Y"}));
+        testing_support::buildLevelManager(authored({"X", "Y"}));
         co_return;
     });
 
@@ -168,7 +146,7 @@ TEST_F(LevelManagerTest, TheManagerSurvivesLoadsAndADuplicateRemovesItself) {
 TEST_F(LevelManagerTest, WithoutASceneLoaderTheKindIsStillRecordedAndTheGapLogged) {
     GameObject::destroy(LoadingManager::instance->gameObject());
     frames(1);
-    LevelManager& manager = buildManager(authored({"A"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A"}));
     engine::log::Capture log;
     manager.StartLevelMode(LevelType::Checkpoint);
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Checkpoint);
@@ -176,7 +154,7 @@ TEST_F(LevelManagerTest, WithoutASceneLoaderTheKindIsStillRecordedAndTheGapLogge
 }
 
 TEST_F(LevelManagerTest, TheListCanBeEditedAndNumbered) {
-    LevelManager& manager = buildManager(authored({"A", "B"}));
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B"}));
     EXPECT_EQ(manager.findLevelNo(*manager.getLevel(1)), 2);
     Level stranger;
     EXPECT_EQ(manager.findLevelNo(stranger), 0);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "levels/LevelManager.hpp"
+#include "levels/LevelTestSupport.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "menus/LoadingManager.hpp"
 #include "menus/MenuFixture.hpp"
-#include "scenes/LoadingScreen.hpp"
 
 namespace game {
 namespace {
@@ -49,31 +49,7 @@ void complete(const std::string& id) {
 
 class LevelPanelTest : public testing_support::MenuFixture {
   protected:
-    LevelPanelTest() {
-        LevelManager::instance.reset();
-        LoadingManager::instance.reset();
-        engine.registerScene(LevelManager::kDrivingScene, [this](engine::Scene&) { return drivingScene(); });
-        scenes::buildLoadingManager("");
-        frames(1);
-    }
-    ~LevelPanelTest() override {
-        LevelManager::instance.reset();
-        LoadingManager::instance.reset();
-    }
-
-    engine::SceneBuild drivingScene() {
-        ++drivingLoads;
-        co_return;
-    }
-
-    LevelManager& buildManager(std::vector<Level> levels) {
-        GameObject& object = GameObject::create("LevelManager");
-        object.setActive(false);
-        LevelManager& manager = object.addComponent<LevelManager>();
-        manager.setLevels(std::move(levels));
-        object.setActive(true);
-        return manager;
-    }
+    LevelPanelTest() { frames(1); }
 
     template <class T>
     T& part(GameObject& root, const char* name) {
@@ -111,13 +87,13 @@ class LevelPanelTest : public testing_support::MenuFixture {
     static bool marked(const engine::Ref<engine::Image>& mark) { return mark->gameObject().activeSelf(); }
     static bool loading() { return LoadingManager::instance->loadingCanvas->activeSelf(); }
 
-    int drivingLoads = 0;
+    testing_support::DrivingSceneCounter driving{engine};
 };
 
 TEST_F(LevelPanelTest, ShowingFillsEveryLabelOfTheActiveLevelsTasks) {
     std::vector<Level> levels{level("A", 740)};
     levels[0].freeRideTrafficDensity = 30;
-    LevelManager& manager = buildManager(std::move(levels));
+    LevelManager& manager = testing_support::buildLevelManager(std::move(levels));
     LevelPanel& panel = buildPanel();
     show(panel);
     struct Case {
@@ -143,7 +119,7 @@ TEST_F(LevelPanelTest, RewardTrafficAndTimeArePadded) {
     levels[0].park.reward = 750;
     levels[0].park.traffic = 10;
     levels[0].park.time = 90;
-    buildManager(std::move(levels));
+    testing_support::buildLevelManager(std::move(levels));
     LevelPanel& panel = buildPanel();
     show(panel);
     EXPECT_EQ(panel.parkReward->text(), "0750$");
@@ -157,7 +133,7 @@ TEST_F(LevelPanelTest, TheDirectionLabelFollowsTheHighwaysDirections) {
     const std::string twoWay = languages.GetKeyValue("TWO_WAY", TextTransform::Default);
     ASSERT_NE(oneWay, "");
     ASSERT_NE(oneWay, twoWay);
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     manager.activeLevel->highway.directions = HighwayDirections::OneDirection;
     show(panel);
@@ -171,7 +147,7 @@ TEST_F(LevelPanelTest, TheDirectionLabelFollowsTheHighwaysDirections) {
 TEST_F(LevelPanelTest, ACompletedTaskShowsItsMarkAndItsButtonDoesNotStartIt) {
     complete("A_park");
     complete("A_highway");
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     show(panel);
     EXPECT_TRUE(marked(panel.parkCorrect));
@@ -184,7 +160,7 @@ TEST_F(LevelPanelTest, ACompletedTaskShowsItsMarkAndItsButtonDoesNotStartIt) {
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Null);
     EXPECT_FALSE(loading());
     frames(120);
-    EXPECT_EQ(drivingLoads, 0);
+    EXPECT_EQ(driving.loads, 0);
 
     panel.DriftEvent();
     EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::Drift);
@@ -192,7 +168,7 @@ TEST_F(LevelPanelTest, ACompletedTaskShowsItsMarkAndItsButtonDoesNotStartIt) {
 }
 
 TEST_F(LevelPanelTest, EachOpenTaskStartsItsOwnKind) {
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     show(panel);
     const std::pair<void (LevelPanel::*)(), LevelType> cases[] = {
@@ -210,7 +186,7 @@ TEST_F(LevelPanelTest, EachOpenTaskStartsItsOwnKind) {
 TEST_F(LevelPanelTest, FreeRidesStartWhateverTheTasksStates) {
     for (const char* task : {"A_checkpoint", "A_park", "A_drift", "A_highway"})
         complete(task);
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     show(panel);
     const std::pair<void (LevelPanel::*)(), LevelType> cases[] = {
@@ -222,13 +198,13 @@ TEST_F(LevelPanelTest, FreeRidesStartWhateverTheTasksStates) {
         (panel.*event)();
         EXPECT_EQ(manager.activeLevel->getActiveMode(), kind) << levelTypeName(kind);
     }
-    for (int frame = 0; frame < 2000 && drivingLoads == 0; ++frame)
+    for (int frame = 0; frame < 2000 && driving.loads == 0; ++frame)
         frames(1);
-    EXPECT_GE(drivingLoads, 1) << "the driving scene loads";
+    EXPECT_GE(driving.loads, 1) << "the driving scene loads";
 }
 
 TEST_F(LevelPanelTest, TheDensitySliderClampsAndSetsHalfItsValueInCars) {
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     show(panel);
     struct Case {
@@ -251,7 +227,7 @@ TEST_F(LevelPanelTest, TheDensitySliderClampsAndSetsHalfItsValueInCars) {
 }
 
 TEST_F(LevelPanelTest, EarningMoneyIsSwitchedOnBeforeTheFirstFrameAndTheFacesFollowIt) {
-    LevelManager& manager = buildManager({level("A", 0)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 0)});
     LevelPanel& panel = buildPanel();
     show(panel);
     EXPECT_EQ(panel.earningMoneyOpen->color(), engine::Color::clear()) << "the authored value, off, first";
@@ -274,7 +250,7 @@ TEST_F(LevelPanelTest, EarningMoneyIsSwitchedOnBeforeTheFirstFrameAndTheFacesFol
 
 TEST_F(LevelPanelTest, ShowingAfterTheActiveLevelCompletedMovesToTheNextLevelFirst) {
     complete("A_drift");
-    LevelManager& manager = buildManager({level("A", 100), level("B", 200)});
+    LevelManager& manager = testing_support::buildLevelManager({level("A", 100), level("B", 200)});
     LevelPanel& panel = buildPanel();
     show(panel);
     EXPECT_TRUE(marked(panel.driftCorrect));
