@@ -1,193 +1,105 @@
 #include "garage/GarageContent.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
-#include <stdexcept>
 
 #include "core/Constants.hpp"
-#include "platform/log/Log.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/services/Services.hpp"
+#include "core/ContentReader.hpp"
+#include "vehicle/CarContent.hpp"
 
 namespace game {
 namespace {
 
-using nlohmann::json;
+using content::Json;
 
 // Keys of the save that no id may take.
 constexpr std::string_view kFixedKeys[] = {"104079552", "ActiveCarID", "SteeringType", "QualityLevel",
                                            "Sound",     "Music",       "Language"};
 
-std::string shown(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the fields of one JSON object; `path` names it in error lines ("engines[1].gearbox").
-class Fields {
-  public:
-    Fields(const json& object, std::string path) : object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) fail("", "must be an object");
-    }
-
-    [[noreturn]] void fail(const std::string& key, const std::string& reason) const {
-        throw FieldError("'" + name(key) + "' " + reason);
-    }
-    std::string name(const std::string& key) const {
-        if (key.empty()) return path_.empty() ? "entry" : path_;
-        return path_.empty() ? key : path_ + "." + key;
-    }
-    bool has(const std::string& key) const { return object_.contains(key); }
-
-    const json& at(const std::string& key) const {
-        if (!has(key)) fail(key, "is missing");
-        return object_.at(key);
-    }
-    std::string text(const std::string& key) const {
-        if (!at(key).is_string()) fail(key, "must be a text");
-        return at(key).get<std::string>();
-    }
-    std::string id() const {
-        std::string value = text("id");
-        if (value.empty()) fail("id", "must not be empty");
-        return value;
-    }
-    int integer(const std::string& key, long long min, long long max) const {
-        const json& value = at(key);
-        if (!value.is_number_integer()) fail(key, "must be a whole number");
-        const long long number = value.get<long long>();
-        if (number < min || number > max)
-            fail(key, "must be " + std::to_string(min) + " to " + std::to_string(max) + ", is " +
-                          std::to_string(number));
-        return static_cast<int>(number);
-    }
-    float number(const std::string& key, float min, float max) const {
-        const json& value = at(key);
-        if (!value.is_number()) fail(key, "must be a number");
-        const float number = value.get<float>();
-        if (!(number >= min && number <= max))
-            fail(key, "must be " + shown(min) + " to " + shown(max) + ", is " + shown(number));
-        return number;
-    }
-    float positive(const std::string& key) const {
-        const json& value = at(key);
-        if (!value.is_number()) fail(key, "must be a number");
-        const float number = value.get<float>();
-        if (!(number > 0.0f) || !std::isfinite(number)) fail(key, "must be above 0, is " + shown(number));
-        return number;
-    }
-    bool flag(const std::string& key) const {
-        if (!at(key).is_boolean()) fail(key, "must be true or false");
-        return at(key).get<bool>();
-    }
-    Fields object(const std::string& key) const { return Fields(at(key), name(key)); }
-
-  private:
-    const json& object_;
-    std::string path_;
-};
+using content::FieldError;
+using content::Object;
+using content::Value;
 
 constexpr int kMaxPrice = 1'000'000'000;
 
-void readCommon(const Fields& f, UpgradeItem& item) {
+void readCommon(const Object& f, UpgradeItem& item) {
     item.id = f.id();
-    item.price = f.integer("price", 0, kMaxPrice);
+    item.price = f["price"].whole(0, kMaxPrice);
 }
 
-ItemModel model(const Fields& f) {
+ItemModel model(const Object& f) {
     ItemModel result;
-    if (f.has("model")) result.name = f.text("model");
+    if (const std::optional<Value> name = f.optional("model")) result.name = name->text();
     return result;
 }
 
-engine::Color color(const Fields& f) {
-    const json& value = f.at("color");
-    const bool ok = value.is_array() && (value.size() == 3 || value.size() == 4) &&
-                    std::all_of(value.begin(), value.end(), [](const json& v) {
+engine::Color color(const Object& f) {
+    const Value value = f["color"];
+    const Json& list = value.json();
+    const bool ok = list.is_array() && (list.size() == 3 || list.size() == 4) &&
+                    std::all_of(list.begin(), list.end(), [](const Json& v) {
                         return v.is_number() && v.get<float>() >= 0.0f && v.get<float>() <= 1.0f;
                     });
-    if (!ok) f.fail("color", "must be three or four numbers from 0 to 1 (red, green, blue, alpha)");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-            value.size() == 4 ? value[3].get<float>() : 1.0f};
+    if (!ok) value.fail("must be three or four numbers from 0 to 1 (red, green, blue, alpha)");
+    return {list[0].get<float>(), list[1].get<float>(), list[2].get<float>(),
+            list.size() == 4 ? list[3].get<float>() : 1.0f};
 }
 
-Gear gearbox(const Fields& f) {
-    Gear gear;
-    const json& ratios = f.at("ratios");
-    if (!ratios.is_array() || ratios.empty()) f.fail("ratios", "must hold at least one gear ratio");
-    for (std::size_t i = 0; i < ratios.size(); ++i) {
-        if (!ratios[i].is_number() || !(ratios[i].get<float>() > 0.0f))
-            f.fail("ratios[" + std::to_string(i) + "]", "must be a number above 0");
-        gear.GearboxGearRatio.push_back(ratios[i].get<float>());
-    }
-    gear.ReverseGearRatio = f.positive("reverse");
-    gear.LastGearRatio = f.positive("finalDrive");
-    return gear;
-}
-
-void read(const Fields& f, Paint& item) {
+void read(const Object& f, Paint& item) {
     item.color = color(f);
 }
 
-void read(const Fields& f, Spoiler& item) {
-    item.image = f.text("image");
+void read(const Object& f, Spoiler& item) {
+    item.image = f["image"].text();
     item.spoiler = model(f);
 }
 
-void read(const Fields& f, Roof& item) {
-    item.image = f.text("image");
+void read(const Object& f, Roof& item) {
+    item.image = f["image"].text();
     item.roof = model(f);
 }
 
-void read(const Fields& f, Rim& item) {
-    item.image = f.text("image");
+void read(const Object& f, Rim& item) {
+    item.image = f["image"].text();
     item.rim = model(f);
-    item.radius = f.positive("radius");
-    if (f.has("materialIndex")) item.materialIndex = f.integer("materialIndex", 0, 1000);
+    item.radius = f["radius"].positive();
+    if (const std::optional<Value> index = f.optional("materialIndex"))
+        item.materialIndex = index->whole(0, 1000);
 }
 
-void read(const Fields& f, Engine& item) {
-    item.image = f.text("image");
-    item.torque = f.integer("torque", 1, Constants::MAX_ENGINE_TORQUE);
-    item.gear = gearbox(f.object("gearbox"));
+void read(const Object& f, Engine& item) {
+    item.image = f["image"].text();
+    item.torque = f["torque"].whole(1, Constants::MAX_ENGINE_TORQUE);
+    item.gear = readGear(f["gearbox"].object());
 }
 
-void read(const Fields& f, Handling& item) {
-    item.image = f.text("image");
-    item.roadGrip = f.number("roadGrip", Constants::HANDLING::MIN, Constants::HANDLING::MAX);
+void read(const Object& f, Handling& item) {
+    item.image = f["image"].text();
+    item.roadGrip = f["roadGrip"].number(Constants::HANDLING::MIN, Constants::HANDLING::MAX);
 }
 
-void read(const Fields& f, Brake& item) {
-    item.image = f.text("image");
-    item.brakeForce = f.integer("brakeForce", Constants::BRAKE_FORCE::MIN, Constants::BRAKE_FORCE::MAX);
+void read(const Object& f, Brake& item) {
+    item.image = f["image"].text();
+    item.brakeForce = f["brakeForce"].whole(Constants::BRAKE_FORCE::MIN, Constants::BRAKE_FORCE::MAX);
 }
 
-void read(const Fields& f, Suspension& item) {
+void read(const Object& f, Suspension& item) {
     using Heights = Constants::SUSPENSION_HEIGHT;
-    item.image = f.text("image");
-    item.air = f.flag("air");
-    item.frontSuspensionHeight = f.number("front", Heights::MIN, Heights::MAX);
-    item.rearSuspensionHeight = f.number("rear", Heights::MIN, Heights::MAX);
+    item.image = f["image"].text();
+    item.air = f["air"].flag();
+    item.frontSuspensionHeight = f["front"].number(Heights::MIN, Heights::MAX);
+    item.rearSuspensionHeight = f["rear"].number(Heights::MIN, Heights::MAX);
 }
 
 // A category's list: at least one item, the first one free (it is fitted without a purchase).
 template <class T>
-std::vector<T> readList(const Fields& car, const std::string& key) {
-    const json& list = car.at(key);
-    if (!list.is_array() || list.empty()) car.fail(key, "must hold at least one item");
+std::vector<T> readList(const Object& car, const std::string& key) {
+    const Value list = car[key];
+    const std::size_t count = list.list(1, "item");
     std::vector<T> items;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Fields f(list[i], key + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object f = list[i].object();
         T item;
         readCommon(f, item);
         read(f, item);
@@ -197,11 +109,10 @@ std::vector<T> readList(const Fields& car, const std::string& key) {
     return items;
 }
 
-GarageCar readCar(const json& object) {
-    const Fields f(object, "");
+GarageCar readCar(const Object& f) {
     GarageCar car;
     car.id = f.id();
-    car.price = f.integer("price", 0, kMaxPrice);
+    car.price = f["price"].whole(0, kMaxPrice);
     car.paints = readList<Paint>(f, "paints");
     car.spoilers = readList<Spoiler>(f, "spoilers");
     car.roofs = readList<Roof>(f, "roofs");
@@ -283,12 +194,6 @@ class KeyRegistry {
     std::map<std::string, std::string> owners_;
 };
 
-std::string carName(const json& car, std::size_t index) {
-    if (car.is_object() && car.contains("id") && car.at("id").is_string())
-        return "'" + car.at("id").get<std::string>() + "'";
-    return "#" + std::to_string(index);
-}
-
 }  // namespace
 
 std::vector<std::string> GarageCar::ids() const {
@@ -305,39 +210,21 @@ const GarageCar* GarageContent::find(std::string_view id) const {
 
 GarageContent parseGarageContent(std::string_view text, std::string_view source) {
     GarageContent content;
-    const std::string where(source);
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("cars") ||
-        !document.at("cars").is_array()) {
-        content.errors.push_back(where + ": not a JSON object with a 'cars' list");
-    } else {
-        KeyRegistry keys;
-        const json& cars = document.at("cars");
-        for (std::size_t i = 0; i < cars.size(); ++i) {
-            try {
-                GarageCar car = readCar(cars[i]);
-                keys.check(car);
-                keys.add(car);
-                content.cars.push_back(std::move(car));
-            } catch (const FieldError& error) {
-                content.errors.push_back(where + ": car " + carName(cars[i], i) + ": " + error.what());
-            }
-        }
-    }
-    for (const std::string& error : content.errors)
-        engine::log::error(error);
+    KeyRegistry keys;
+    content.errors = content::readEntries(text, source, {"cars", "car"}, [&](const Object& f) {
+        GarageCar car = readCar(f);
+        keys.check(car);
+        keys.add(car);
+        content.cars.push_back(std::move(car));
+    });
     return content;
 }
 
 GarageContent loadGarageContent(std::string_view path) {
-    const std::optional<std::string> text = engine::resources().loadText(path);
-    if (!text) {
-        GarageContent content;
-        content.errors.push_back(std::string(path) + ": not found");
-        engine::log::error(content.errors.back());
-        return content;
-    }
-    return parseGarageContent(*text, path);
+    GarageContent content;
+    if (const std::optional<std::string> text = content::loadText(path, content.errors))
+        content = parseGarageContent(*text, path);
+    return content;
 }
 
 }  // namespace game

@@ -1,169 +1,106 @@
 #include "vehicle/CarContent.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <stdexcept>
-
-#include "platform/log/Log.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/services/Services.hpp"
+#include <optional>
+#include <utility>
 
 namespace game {
 namespace {
 
-using nlohmann::json;
+using content::Object;
+using content::Value;
 
-// A bad field of one car; `what` is the field's path and the reason.
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& field, const std::string& reason) {
-    throw FieldError("'" + field + "' " + reason);
-}
-
-const json& member(const json& object, const std::string& path, const std::string& key) {
-    const std::string field = path.empty() ? key : path + "." + key;
-    if (!object.is_object() || !object.contains(key)) fail(field, "is missing");
-    return object.at(key);
-}
-
-std::string join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-}
-
-float number(const json& object, const std::string& path, const std::string& key) {
-    const json& value = member(object, path, key);
-    if (!value.is_number()) fail(join(path, key), "must be a number");
-    return value.get<float>();
-}
-
-float positive(const json& object, const std::string& path, const std::string& key) {
-    const float value = number(object, path, key);
-    if (!(value > 0.0f)) fail(join(path, key), "must be above 0, is " + std::to_string(value));
-    return value;
-}
-
-float notNegative(const json& object, const std::string& path, const std::string& key) {
-    const float value = number(object, path, key);
-    if (!(value >= 0.0f)) fail(join(path, key), "must not be negative, is " + std::to_string(value));
-    return value;
-}
-
-engine::Vec3 vector(const json& object, const std::string& path, const std::string& key) {
-    const json& value = member(object, path, key);
-    const bool ok = value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
-    if (!ok) fail(join(path, key), "must be a list of three numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
-bool flag(const json& object, const std::string& path, const std::string& key) {
-    const json& value = member(object, path, key);
-    if (!value.is_boolean()) fail(join(path, key), "must be true or false");
-    return value.get<bool>();
-}
-
-engine::WheelFrictionCurve frictionCurve(const json& car, const std::string& key) {
-    const json& curve = member(car, "", key);
+engine::WheelFrictionCurve frictionCurve(const Object& curve) {
     engine::WheelFrictionCurve result;
-    result.extremumSlip = positive(curve, key, "extremumSlip");
-    result.extremumValue = positive(curve, key, "extremumValue");
-    result.asymptoteSlip = positive(curve, key, "asymptoteSlip");
-    result.asymptoteValue = notNegative(curve, key, "asymptoteValue");
-    result.stiffness = positive(curve, key, "stiffness");
+    result.extremumSlip = curve["extremumSlip"].positive();
+    result.extremumValue = curve["extremumValue"].positive();
+    result.asymptoteSlip = curve["asymptoteSlip"].positive();
+    result.asymptoteValue = curve["asymptoteValue"].notNegative();
+    result.stiffness = curve["stiffness"].positive();
     if (result.asymptoteSlip < result.extremumSlip)
-        fail(key + ".asymptoteSlip", "must not be below extremumSlip");
+        curve.fail("asymptoteSlip", "must not be below extremumSlip");
     return result;
 }
 
-WheelContent wheelContent(const json& car) {
-    const json& wheel = member(car, "", "wheel");
+WheelContent wheelContent(const Object& wheel) {
     WheelContent result;
-    result.radius = positive(wheel, "wheel", "radius");
-    result.mass = positive(wheel, "wheel", "mass");
-    result.suspensionDistance = notNegative(wheel, "wheel", "suspensionDistance");
-    result.spring.spring = positive(wheel, "wheel", "spring");
-    result.spring.damper = notNegative(wheel, "wheel", "damper");
-    result.spring.targetPosition = notNegative(wheel, "wheel", "targetPosition");
+    result.radius = wheel["radius"].positive();
+    result.mass = wheel["mass"].positive();
+    result.suspensionDistance = wheel["suspensionDistance"].notNegative();
+    result.spring.spring = wheel["spring"].positive();
+    result.spring.damper = wheel["damper"].notNegative();
+    result.spring.targetPosition = wheel["targetPosition"].notNegative();
     return result;
 }
 
-std::array<engine::Vec3, 4> wheelPositions(const json& car) {
-    const json& wheels = member(car, "", "wheels");
-    return {vector(wheels, "wheels", "frontLeft"), vector(wheels, "wheels", "frontRight"),
-            vector(wheels, "wheels", "rearLeft"), vector(wheels, "wheels", "rearRight")};
+std::array<engine::Vec3, 4> wheelPositions(const Object& wheels) {
+    return {wheels["frontLeft"].vector(), wheels["frontRight"].vector(), wheels["rearLeft"].vector(),
+            wheels["rearRight"].vector()};
 }
 
-GearTypes gearType(const json& gearbox) {
-    if (!gearbox.contains("type")) return GearTypes::FullAutomatic;
-    const json& type = gearbox.at("type");
-    for (auto [name, value] :
-         {std::pair{"Manuel", GearTypes::Manuel}, std::pair{"RealAutomatic", GearTypes::RealAutomatic},
-          std::pair{"FullAutomatic", GearTypes::FullAutomatic}})
-        if (type == name) return value;
-    fail("gearbox.type", "must be Manuel, RealAutomatic or FullAutomatic");
+GearTypes gearType(const Object& gearbox) {
+    const std::optional<Value> type = gearbox.optional("type");
+    if (!type) return GearTypes::FullAutomatic;
+    return type->choice({std::pair{std::string_view("Manuel"), GearTypes::Manuel},
+                         std::pair{std::string_view("RealAutomatic"), GearTypes::RealAutomatic},
+                         std::pair{std::string_view("FullAutomatic"), GearTypes::FullAutomatic}});
 }
 
-void readGearbox(const json& car, CarContent& result) {
-    const json& gearbox = member(car, "", "gearbox");
-    const json& ratios = member(gearbox, "gearbox", "ratios");
-    if (!ratios.is_array() || ratios.empty()) fail("gearbox.ratios", "must hold at least one gear ratio");
-    for (std::size_t i = 0; i < ratios.size(); ++i) {
-        if (!ratios[i].is_number() || !(ratios[i].get<float>() > 0.0f))
-            fail("gearbox.ratios[" + std::to_string(i) + "]", "must be a number above 0");
-        result.gear.GearboxGearRatio.push_back(ratios[i].get<float>());
-    }
-    // A reverse band of 0 or less would never drive.
-    result.gear.ReverseGearRatio = positive(gearbox, "gearbox", "reverse");
-    result.gear.LastGearRatio = positive(gearbox, "gearbox", "finalDrive");
-    result.gearType = gearType(gearbox);
-}
-
-void checkHandbrakeDrift(const CarContent& car) {
+void checkHandbrakeDrift(const Object& car, const CarContent& result) {
     // The hand brake writes these values; grip at or below them would not let the rear slide.
-    if (!(car.sidewaysFriction.extremumValue > 1.0f))
-        fail("sidewaysFriction.extremumValue", "must be above the hand brake's 1");
-    if (!(car.sidewaysFriction.asymptoteValue > 0.75f))
-        fail("sidewaysFriction.asymptoteValue", "must be above the hand brake's 0.75");
+    const Object sideways = car["sidewaysFriction"].object();
+    if (!(result.sidewaysFriction.extremumValue > 1.0f))
+        sideways.fail("extremumValue", "must be above the hand brake's 1");
+    if (!(result.sidewaysFriction.asymptoteValue > 0.75f))
+        sideways.fail("asymptoteValue", "must be above the hand brake's 0.75");
 }
 
-CarContent readCar(const json& car) {
+CarContent readCar(const Object& car) {
     CarContent result;
-    result.id = member(car, "", "id").get<std::string>();
-    result.mass = positive(car, "", "mass");
-    const json& body = member(car, "", "body");
-    result.bodySize = vector(body, "body", "size");
+    result.id = car["id"].text();
+    result.mass = car["mass"].positive();
+    const Object body = car["body"].object();
+    result.bodySize = body["size"].vector();
     if (!(result.bodySize.x > 0.0f && result.bodySize.y > 0.0f && result.bodySize.z > 0.0f))
-        fail("body.size", "must be above 0 in every direction");
-    result.bodyCenter = vector(body, "body", "center");
-    result.centerOfMass = vector(car, "", "centerOfMass");
-    result.wheel = wheelContent(car);
-    result.wheelPositions = wheelPositions(car);
-    const json& drive = member(car, "", "drive");
-    result.frontMotor = flag(drive, "drive", "front");
-    result.rearMotor = flag(drive, "drive", "rear");
-    if (!result.frontMotor && !result.rearMotor) fail("drive", "must drive the front or the rear axle");
-    result.forwardFriction = frictionCurve(car, "forwardFriction");
-    result.sidewaysFriction = frictionCurve(car, "sidewaysFriction");
-    checkHandbrakeDrift(result);
-    readGearbox(car, result);
-    result.engineTorque = positive(car, "", "engineTorque");
-    result.brakePower = positive(car, "", "brakePower");
-    result.idleRpm = notNegative(car, "", "idleRpm");
-    result.maxEngineRpm = positive(car, "", "maxEngineRpm");
-    if (!(result.maxEngineRpm > result.idleRpm)) fail("maxEngineRpm", "must be above idleRpm");
-    result.skidmarkWidth = positive(car, "", "skidmarkWidth");
+        body.fail("size", "must be above 0 in every direction");
+    result.bodyCenter = body["center"].vector();
+    result.centerOfMass = car["centerOfMass"].vector();
+    result.wheel = wheelContent(car["wheel"].object());
+    result.wheelPositions = wheelPositions(car["wheels"].object());
+    const Object drive = car["drive"].object();
+    result.frontMotor = drive["front"].flag();
+    result.rearMotor = drive["rear"].flag();
+    if (!result.frontMotor && !result.rearMotor) car.fail("drive", "must drive the front or the rear axle");
+    result.forwardFriction = frictionCurve(car["forwardFriction"].object());
+    result.sidewaysFriction = frictionCurve(car["sidewaysFriction"].object());
+    checkHandbrakeDrift(car, result);
+    const Object gearbox = car["gearbox"].object();
+    result.gear = readGear(gearbox);
+    result.gearType = gearType(gearbox);
+    result.engineTorque = car["engineTorque"].positive();
+    result.brakePower = car["brakePower"].positive();
+    result.idleRpm = car["idleRpm"].notNegative();
+    result.maxEngineRpm = car["maxEngineRpm"].positive();
+    if (!(result.maxEngineRpm > result.idleRpm)) car.fail("maxEngineRpm", "must be above idleRpm");
+    result.skidmarkWidth = car["skidmarkWidth"].positive();
     return result;
-}
-
-std::string carName(const json& car, std::size_t index) {
-    if (car.is_object() && car.contains("id") && car.at("id").is_string())
-        return "'" + car.at("id").get<std::string>() + "'";
-    return "#" + std::to_string(index);
 }
 
 }  // namespace
+
+Gear readGear(const content::Object& gearbox) {
+    Gear gear;
+    const Value ratios = gearbox["ratios"];
+    const std::size_t count = ratios.list(1, "gear ratio");
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value ratio = ratios[i];
+        if (!ratio.json().is_number() || !(ratio.number() > 0.0f)) ratio.fail("must be a number above 0");
+        gear.GearboxGearRatio.push_back(ratio.number());
+    }
+    // A reverse band of 0 or less would never drive.
+    gear.ReverseGearRatio = gearbox["reverse"].positive();
+    gear.LastGearRatio = gearbox["finalDrive"].positive();
+    return gear;
+}
 
 const CarContent* CarContentList::find(std::string_view id) const {
     for (const CarContent& car : cars)
@@ -173,36 +110,16 @@ const CarContent* CarContentList::find(std::string_view id) const {
 
 CarContentList parseCarContent(std::string_view text, std::string_view source) {
     CarContentList list;
-    const json document = json::parse(text, nullptr, false);
-    const std::string where(source);
-    if (document.is_discarded() || !document.is_object() || !document.contains("cars") ||
-        !document.at("cars").is_array()) {
-        list.errors.push_back(where + ": not a JSON object with a 'cars' list");
-    } else {
-        const json& cars = document.at("cars");
-        for (std::size_t i = 0; i < cars.size(); ++i) {
-            try {
-                if (!cars[i].contains("id") || !cars[i].at("id").is_string()) fail("id", "must be a text");
-                list.cars.push_back(readCar(cars[i]));
-            } catch (const FieldError& error) {
-                list.errors.push_back(where + ": car " + carName(cars[i], i) + ": " + error.what());
-            }
-        }
-    }
-    for (const std::string& error : list.errors)
-        engine::log::error(error);
+    list.errors = content::readEntries(text, source, {"cars", "car"},
+                                       [&](const Object& car) { list.cars.push_back(readCar(car)); });
     return list;
 }
 
 CarContentList loadCarContent(std::string_view path) {
-    const std::optional<std::string> text = engine::resources().loadText(path);
-    if (!text) {
-        CarContentList list;
-        list.errors.push_back(std::string(path) + ": not found");
-        engine::log::error(list.errors.back());
-        return list;
-    }
-    return parseCarContent(*text, path);
+    CarContentList list;
+    if (const std::optional<std::string> text = content::loadText(path, list.errors))
+        list = parseCarContent(*text, path);
+    return list;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ContentReader.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/physics/WheelSettings.hpp"
 #include "vehicle/CarConfig.hpp"
@@ -50,6 +51,9 @@ struct CarContentList {
 
     const CarContent* find(std::string_view id) const;
 };
+
+// The gear ratios of a gearbox object ("ratios", "reverse", "finalDrive"), as cars and engines give them.
+Gear readGear(const content::Object& gearbox);
 
 // Cars of a content text (an object with a "cars" list); bad cars are left out and logged.
 CarContentList parseCarContent(std::string_view text, std::string_view source);

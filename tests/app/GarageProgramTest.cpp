@@ -62,10 +62,16 @@ TEST(GarageProgram, AFirstVisitLeavesTheDrivenCarTheFittedItemsAndScrambledMoney
     EXPECT_FALSE(store->hasKey("hatch")) << "the car that could not be paid for is not owned";
 }
 
-TEST(GarageProgram, ABrokenCarInTheContentIsLeftOutWithALineAndTheGarageStillOpens) {
-    testing_support::TempDir dir;
+// A copy of the shipped resources to break.
+std::filesystem::path copiedResources(const testing_support::TempDir& dir) {
     const std::filesystem::path resources = dir.path() / "resources";
     std::filesystem::copy(REDLINE_SOURCE_RESOURCES, resources, std::filesystem::copy_options::recursive);
+    return resources;
+}
+
+TEST(GarageProgram, ABrokenCarInTheContentIsLeftOutWithALineAndTheGarageStillOpens) {
+    testing_support::TempDir dir;
+    const std::filesystem::path resources = copiedResources(dir);
     const std::filesystem::path garage = resources / "content" / "garage.json";
     std::ifstream in(garage);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -88,6 +94,24 @@ TEST(GarageProgram, ABrokenCarInTheContentIsLeftOutWithALineAndTheGarageStillOpe
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("could not be clicked"), std::string::npos) << run.output;
+}
+
+// A 60 KB garage file of nested lists used to overflow the stack while the levels were loaded.
+TEST(GarageProgram, ADeeplyNestedGarageFileIsRefusedWithALineAndTheGameStillRuns) {
+    testing_support::TempDir dir;
+    const std::filesystem::path resources = copiedResources(dir);
+    constexpr std::size_t kDepth = 30'000;
+    std::ofstream(resources / "content" / "garage.json")
+        << "{\"cars\": [" << std::string(kDepth, '[') << std::string(kDepth, ']') << "]}";
+    const std::filesystem::path script = dir.path() / "look.txt";
+    std::ofstream(script) << "6.0 click garageButton\n7.0 quit\n";
+
+    const testing_support::ProgramRun run =
+        testing_support::runProgram("--headless --resources " + resources.string() + " --script " +
+                                    script.string() + " --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("content/garage: nests deeper than 64 levels"), std::string::npos)
+        << run.output.substr(0, 2000);
 }
 
 }  // namespace

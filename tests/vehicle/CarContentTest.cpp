@@ -88,7 +88,7 @@ TEST_F(CarContentTest, AFileThatIsNoCarListOrIsMissingGivesNoCarsAndALine) {
     EXPECT_TRUE(missing.cars.empty());
     EXPECT_EQ(missing.errors, std::vector<std::string>{"content/none: not found"});
     const game::CarContentList noId = game::parseCarContent(R"({"cars": [{"mass": 3}]})", "x");
-    EXPECT_EQ(noId.errors, std::vector<std::string>{"x: car #0: 'id' must be a text"});
+    EXPECT_EQ(noId.errors, std::vector<std::string>{"x: car #1: 'id' is missing"});
 }
 
 }  // namespace
