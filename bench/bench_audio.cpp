@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "menus/SoundClips.hpp"
 #include "platform/log/Log.hpp"
+#include "services/SoundClips.hpp"
 
 namespace {
 

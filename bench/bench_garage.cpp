@@ -12,7 +12,6 @@
 
 #include "localisation/LanguageDataManager.hpp"
 #include "localisation/LanguageManager.hpp"
-#include "menus/SoundClips.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
@@ -20,6 +19,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "scenes/GarageScene.hpp"
+#include "services/SoundClips.hpp"
 
 namespace {
 

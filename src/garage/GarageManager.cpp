@@ -3,10 +3,8 @@
 #include "core/PrefsManager.hpp"
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/CarProperties.hpp"
-#include "hud/CarCameras.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "localisation/TextFormat.hpp"
-#include "menus/DialogPanel.hpp"
 #include "menus/MenuUI.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -18,6 +16,8 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "services/DialogPanel.hpp"
+#include "vehicle/CarCameraRig.hpp"
 #include "vehicle/CarMovement.hpp"
 
 namespace game {
@@ -48,7 +48,7 @@ void GarageManager::awake() {
     for (const Car& car : carList) {
         if (!car.car) continue;
         setKinematic(car, true);
-        if (auto* rig = car.car->getComponent<CarCameras>()) engine::GameObject::destroy(*rig);
+        if (auto* rig = car.car->getComponent<CarCameraRig>()) engine::GameObject::destroy(*rig);
         if (auto* movement = car.car->getComponent<CarMovement>()) movement->gameMode = GameMode::Menu;
     }
 }

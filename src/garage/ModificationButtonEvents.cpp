@@ -9,12 +9,12 @@
 #include "garage/GarageManager.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "localisation/TextFormat.hpp"
-#include "menus/DialogPanel.hpp"
 #include "menus/MenuUI.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "services/DialogPanel.hpp"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 #include "hud/AudioSourceVolume.hpp"
 
-#include "menus/SoundManager.hpp"
+#include "services/SoundManager.hpp"
 
 namespace game {
 

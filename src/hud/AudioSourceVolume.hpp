@@ -1,8 +1,8 @@
 #pragma once
 
-#include "menus/SoundType.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Component.hpp"
+#include "services/SoundType.hpp"
 
 namespace game {
 

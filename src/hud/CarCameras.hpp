@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "hud/CamLocation.hpp"
 #include "platform/math/Quaternion.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/time/Routine.hpp"
+#include "vehicle/CamLocation.hpp"
+#include "vehicle/CarCameraRig.hpp"
 
 namespace game {
 
@@ -32,7 +33,7 @@ struct CarCamera {
 
 // The camera rig of a car: a group that follows the car with damped rotation, holding the cameras the
 // player cycles through with a gliding switch.
-class CarCameras : public engine::Component {
+class CarCameras : public CarCameraRig {
   public:
     engine::Ref<engine::Transform> cameraGroup;
     float camChangeSpeed = 5.0f;

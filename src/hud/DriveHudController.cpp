@@ -2,12 +2,15 @@
 
 #include "hud/CarCameras.hpp"
 #include "hud/CarDashboards.hpp"
-#include "menus/LoadingManager.hpp"
-#include "menus/SoundManager.hpp"
+#include "hud/DriverControls.hpp"
+#include "hud/ModernDashboard.hpp"
+#include "hud/Pedals.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/services/Adverts.hpp"
 #include "platform/services/Services.hpp"
+#include "services/LoadingManager.hpp"
+#include "services/SoundManager.hpp"
 
 namespace game {
 
@@ -15,7 +18,7 @@ void DriveHudController::start() {
     if (!car) car = CarMovement::playerCar;
     if (!car) return;
     engine::Ref<DriveHudController> self(*this);
-    car->hooks.handbrakeButton = [self] { return self && self->handbrake; };
+    car->hooks.driver = [self] { return readDriverControls(self && self->handbrake); };
 }
 
 void DriveHudController::update() {
@@ -25,8 +28,21 @@ void DriveHudController::update() {
         HomeEvent();
     if (!car || !CarDashboards::instance) return;
     // The car's own engine-speed dial knows the rpm; the HUD dial shows the same.
-    CarDashboards::instance->setRpmValue(car->interiorRpmMeter.targetValue);
+    CarDashboards::instance->setRpmValue(car->engineRpm());
     CarDashboards::instance->setSpeedValue(car->getSpeed());
+}
+
+void DriveHudController::lateUpdate() {
+    showCar();
+}
+
+void DriveHudController::showCar() {
+    if (!car) return;
+    if (ModernDashboard::instance) {
+        ModernDashboard::instance->setSpeed(static_cast<int>(car->getSpeed()));
+        ModernDashboard::instance->setGear(car->gearNumber());
+    }
+    if (Pedals::instance) Pedals::instance->setAudioValue(car->pedalAudioTarget());
 }
 
 void DriveHudController::CarCameraChange() {

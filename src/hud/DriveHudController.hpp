@@ -6,9 +6,9 @@
 
 namespace game {
 
-// The driving HUD's link to the player car: the camera button and the C key switch the car's camera,
-// the hand-brake button is read by the car through its hook, and the analogue HUD dials follow the
-// car's speed and engine speed. The home button and Escape go back to the garage.
+// The driving HUD's link to the player car: it drives the car with the HUD's controls, the camera button
+// and the C key switch the car's camera, and the dials and the pedals' engine sound follow the car. The
+// home button and Escape go back to the garage.
 class DriveHudController : public engine::Component {
   public:
     // The player car, when none is given.
@@ -17,6 +17,7 @@ class DriveHudController : public engine::Component {
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void references(engine::ReferenceVisitor& visit) override { visit(car); }
 
     static constexpr const char* kGarageScene = "Garage";
@@ -25,6 +26,9 @@ class DriveHudController : public engine::Component {
     // Back to the garage without a question.
     void HomeEvent();
     void HandBrake(bool brake) { handbrake = brake; }
+    // The digital display shows the car's speed and gear as the frame leaves them, and the pedals' engine
+    // sound glides towards what the car asked for.
+    void showCar();
 };
 
 }  // namespace game

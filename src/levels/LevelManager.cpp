@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "menus/LoadingManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Singleton.hpp"
+#include "services/LoadingManager.hpp"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 
 #include "core/PrefsManager.hpp"
 #include "levels/LevelManager.hpp"
-#include "menus/DialogPanel.hpp"
-#include "menus/LoadingManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/services/Adverts.hpp"
 #include "platform/services/Services.hpp"
+#include "services/DialogPanel.hpp"
+#include "services/LoadingManager.hpp"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "hud/CarSteeringManager.hpp"
-#include "menus/SettingsManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
+#include "services/SettingsManager.hpp"
 
 namespace game {
 namespace {

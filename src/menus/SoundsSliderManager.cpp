@@ -1,8 +1,8 @@
 #include "menus/SoundsSliderManager.hpp"
 
 #include "core/Constants.hpp"
-#include "menus/SoundManager.hpp"
 #include "platform/math/Mathf.hpp"
+#include "services/SoundManager.hpp"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "hud/AudioSourceVolume.hpp"
 #include "hud/HoldButton.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
-#include "menus/SoundClips.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/GameSprites.hpp"
+#include "services/SoundClips.hpp"
 
 namespace scenes {
 namespace {

@@ -1,12 +1,12 @@
 #include "scenes/LoadingScreen.hpp"
 
-#include "menus/LoadingManager.hpp"
 #include "menus/MenuAnimations.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/UiBuilder.hpp"
+#include "services/LoadingManager.hpp"
 
 namespace scenes {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "menus/DialogPanel.hpp"
 #include "menus/MenuUI.hpp"
 #include "menus/MenuUIEvents.hpp"
 #include "menus/SettingsPanel.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/ui/Button.hpp"
+#include "services/DialogPanel.hpp"
 
 // Builders of the garage menu's panels, for the scene builders to place. Every label is bound to a
 // language key; objects carry the names of the fields that hold them.

@@ -2,10 +2,6 @@
 
 #include "levels/LevelContent.hpp"
 #include "levels/LevelManager.hpp"
-#include "menus/NotificationStartup.hpp"
-#include "menus/SettingsManager.hpp"
-#include "menus/SoundClips.hpp"
-#include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,6 +9,10 @@
 #include "platform/ui/EventSystem.hpp"
 #include "scenes/LoadingScreen.hpp"
 #include "scenes/MenuPanels.hpp"
+#include "services/NotificationStartup.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/SoundClips.hpp"
+#include "services/SoundManager.hpp"
 
 namespace scenes {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "menus/SoundClips.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/WheelCollider.hpp"
+#include "services/SoundClips.hpp"
 
 namespace game {
 namespace {

@@ -3,35 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hud/CarSteeringManager.hpp"
-#include "hud/ModernDashboard.hpp"
-#include "hud/Pedals.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace game {
 namespace {
-
-using engine::Input;
-using engine::Key;
-
-// Desktop keys and a game controller's buttons for the shifts and the hand brake.
-bool gearUpPressed() {
-    return Input::getKeyDown(Key::LeftShift) || Input::getKeyDown(Key::GamepadRightShoulder);
-}
-
-bool gearDownPressed() {
-    return Input::getKeyDown(Key::LeftControl) || Input::getKeyDown(Key::GamepadLeftShoulder);
-}
-
-bool handBrakeKeyHeld() {
-    return Input::getKey(Key::Space) || Input::getKey(Key::GamepadA);
-}
-
-float steeringValue() {
-    return CarSteeringManager::instance ? CarSteeringManager::instance->getSteeringValue() : 0.0f;
-}
 
 CarLight* lit(CarLight& light) {
     return light.getStatus() == LightStatus::On ? &light : nullptr;
@@ -84,7 +60,6 @@ void CarMovement::gearUpOrDown(GearUpDown gearUpDown) {
             if (i < currentGear) previousGearMaxSpeed = currentGearMaxSpeed;
         }
     }
-    if (ModernDashboard::instance) ModernDashboard::instance->setGear(currentGear < 0 ? -1 : currentGear + 1);
     lights.reverseLight.statusChange(currentGear == -1 ? StatusChange::On : StatusChange::Off);
 }
 
@@ -96,34 +71,34 @@ void CarMovement::update() {
         return;
     }
     if (hooks.wreckCheck && hooks.wreckCheck()) return;
-    Pedals* pedals = Pedals::instance.get();
-    const float pedal = pedals ? pedals->getValue() : 0.0f;
+    const DriverInput input = hooks.driver ? hooks.driver() : DriverInput{};
+    const float pedal = input.pedal;
     if (hooks.closeOvertakes) hooks.closeOvertakes();
-    if (pedals) pedals->setAudioValue(pedal);
+    pedalAudioTarget_ = pedal;
     const float speed = getSpeed();
     const float bandBottomThen = previousGearMaxSpeed;
     const float bandTopThen = currentGearMaxSpeed;
     wheels.setFootBreakeForce(0.0f, lit(lights.breakeLight));
-    shiftGears(pedal);
+    shiftGears(input);
     const float drive = pedalDrive(pedal);
     // No torque at the band top, so the car cannot outrun its gear.
     wheels.setForce(getSpeed() < currentGearMaxSpeed ? drive * carConfig.EngineTorque : 0.0f);
-    handBrake();
-    steer();
+    handBrake(input.handBrake);
+    steer(input);
     updateDials(speed, bandBottomThen, bandTopThen);
-    updateEnginePitch();
+    updateEnginePitch(input.pedalAudio);
 }
 
-void CarMovement::shiftGears(float pedal) {
+void CarMovement::shiftGears(const DriverInput& input) {
     switch (carConfig.gearType) {
         case GearTypes::FullAutomatic:
-            shiftFullAutomatic(pedal);
+            shiftFullAutomatic(input.pedal);
             break;
         case GearTypes::Manuel:
-            shiftManuel();
+            shiftManuel(input);
             break;
         case GearTypes::RealAutomatic:
-            shiftRealAutomatic();
+            shiftRealAutomatic(input);
             break;
     }
 }
@@ -139,19 +114,18 @@ void CarMovement::shiftFullAutomatic(float pedal) {
         gearUpOrDown(GearUpDown::down);
 }
 
-void CarMovement::shiftManuel() {
-    if (gearUpPressed()) gearUpOrDown(GearUpDown::up);
-    if (gearDownPressed()) gearUpOrDown(GearUpDown::down);
+void CarMovement::shiftManuel(const DriverInput& input) {
+    if (input.shiftUp) gearUpOrDown(GearUpDown::up);
+    if (input.shiftDown) gearUpOrDown(GearUpDown::down);
 }
 
-void CarMovement::shiftRealAutomatic() {
+void CarMovement::shiftRealAutomatic(const DriverInput& input) {
     if (currentGear >= 0) {
         if (getSpeed() >= currentGearMaxSpeed) gearUpOrDown(GearUpDown::up);
         if (currentGear >= 1 && getSpeed() <= previousGearMaxSpeed) gearUpOrDown(GearUpDown::down);
     }
-    if (gearUpPressed() && currentGear == -1 && getSpeed() < kStandstillSpeed) gearUpOrDown(GearUpDown::up);
-    if (gearDownPressed() && currentGear == 0 && getSpeed() < kStandstillSpeed)
-        gearUpOrDown(GearUpDown::down);
+    if (input.shiftUp && currentGear == -1 && getSpeed() < kStandstillSpeed) gearUpOrDown(GearUpDown::up);
+    if (input.shiftDown && currentGear == 0 && getSpeed() < kStandstillSpeed) gearUpOrDown(GearUpDown::down);
 }
 
 float CarMovement::pedalDrive(float pedal) {
@@ -174,39 +148,35 @@ float CarMovement::pedalDrive(float pedal) {
 
 void CarMovement::footBrake() {
     wheels.setFootBreakeForce(carConfig.BreakePower, unlit(lights.breakeLight));
-    if (Pedals::instance) Pedals::instance->setAudioValue(0.0f);
+    pedalAudioTarget_ = 0.0f;
 }
 
-void CarMovement::handBrake() {
-    const bool held = handBrakeKeyHeld() || (hooks.handbrakeButton && hooks.handbrakeButton());
+void CarMovement::handBrake(bool held) {
     const float force = hooks.brakeForce ? hooks.brakeForce() : 0.0f;
     wheels.setHandBreakeForce(held ? force : 0.0f);
 }
 
-void CarMovement::steer() {
+void CarMovement::steer(const DriverInput& input) {
     const float maxSpeed = hooks.maxSpeed ? hooks.maxSpeed() : 0.0f;
     const float share =
         maxSpeed > 0.0f ? engine::clamp(1.0f - getSpeed() / maxSpeed, kTopSpeedSteering, 1.0f) : 1.0f;
-    wheels.setSteerAngle(share * steeringValue() * CarConfig::MaxSteerAngle);
+    wheels.setSteerAngle(share * input.steering * CarConfig::MaxSteerAngle);
     if (auto* wheel = carConfig.steeringWheelTrans.get()) {
-        // A second read: tilt steering smooths on every read.
         engine::Vec3 angles = wheel->localEulerAngles();
-        angles.z = -(steeringValue() * CarConfig::WheelSteeringMaxAngle);
+        angles.z = -(input.steeringWheel * CarConfig::WheelSteeringMaxAngle);
         wheel->setLocalEulerAngles(angles);
     }
 }
 
 void CarMovement::updateDials(float speed, float bandBottomThen, float bandTopThen) {
-    if (ModernDashboard::instance) ModernDashboard::instance->setSpeed(static_cast<int>(getSpeed()));
     const float band = bandTopThen - bandBottomThen;
     const float share = band > 0.0f ? (speed - bandBottomThen) / band : 0.0f;
     interiorRpmMeter.setRpmValue(share * (carConfig.MaxEngineRPM - carConfig.IdleRPM) + carConfig.IdleRPM);
     interiorSpeedMeter.setSpeedValue(getSpeed());
 }
 
-void CarMovement::updateEnginePitch() {
-    const float audio = Pedals::instance ? Pedals::instance->getAudioValue() : 0.0f;
-    const float throttle = engine::clamp(std::fabs(audio), 0.1f, 1.0f);
+void CarMovement::updateEnginePitch(float pedalAudio) {
+    const float throttle = engine::clamp(std::fabs(pedalAudio), 0.1f, 1.0f);
     const float pitch = std::max(interiorRpmMeter.getValue() * throttle, 0.0f) + 0.3f;
     const CamLocation camera = hooks.activeCamera ? hooks.activeCamera() : CamLocation::Exterior;
     if (engine::AudioSource* source = carSounds.getAudioSource(camera)) source->setPitch(pitch);

@@ -1,6 +1,6 @@
 #include "vehicle/CarSounds.hpp"
 
-#include "menus/SoundManager.hpp"
+#include "services/SoundManager.hpp"
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "hud/CamLocation.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Object.hpp"
+#include "vehicle/CamLocation.hpp"
 
 namespace game {
 

@@ -8,10 +8,10 @@
 #include "garage/CarProperties.hpp"
 #include "garage/GarageFixture.hpp"
 #include "hud/HoldButton.hpp"
-#include "menus/SoundClips.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "scenes/GaragePanels.hpp"
+#include "services/SoundClips.hpp"
 
 namespace {
 

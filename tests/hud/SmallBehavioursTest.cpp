@@ -5,11 +5,11 @@
 #include "hud/FixedDistance.hpp"
 #include "hud/SmoothDestroy.hpp"
 #include "hud/UIMoveAndDestroy.hpp"
-#include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
+#include "services/SoundManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "levels/LevelTestSupport.hpp"
-#include "menus/LoadingManager.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
+#include "services/LoadingManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
 

@@ -8,8 +8,8 @@
 #include "levels/LevelManager.hpp"
 #include "levels/LevelTestSupport.hpp"
 #include "localisation/LanguageManager.hpp"
-#include "menus/LoadingManager.hpp"
 #include "menus/MenuFixture.hpp"
+#include "services/LoadingManager.hpp"
 
 namespace game {
 namespace {

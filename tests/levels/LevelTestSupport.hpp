@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 #include "levels/LevelManager.hpp"
-#include "menus/LoadingManager.hpp"
+#include "services/LoadingManager.hpp"
 
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"

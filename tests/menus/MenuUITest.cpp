@@ -5,12 +5,12 @@
 #include "core/PrefsManager.hpp"
 #include "levels/LevelManager.hpp"
 #include "localisation/LanguageManager.hpp"
-#include "menus/DialogPanel.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/MenuUIEvents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "scenes/MenuPanels.hpp"
+#include "services/DialogPanel.hpp"
 
 namespace game {
 namespace {

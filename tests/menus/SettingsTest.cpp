@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "hud/CarSteeringManager.hpp"
-#include "menus/SettingsManager.hpp"
 #include "menus/SettingsPanel.hpp"
 #include "platform/render/Quality.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -9,6 +8,7 @@
 #include "platform/store/SettingsStore.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "scenes/MenuPanels.hpp"
+#include "services/SettingsManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace game {

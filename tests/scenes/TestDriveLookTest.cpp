@@ -101,11 +101,11 @@ TEST_F(TestDriveLook, TheHudPedalsAndHandBrakeActWhileHeld) {
     seconds(0.5f);
     EXPECT_LT(pedals->getValue(), -0.4f);
     press("BrakePedal", false);
-    ASSERT_TRUE(car->hooks.handbrakeButton);
+    ASSERT_TRUE(car->hooks.driver);
     press("HandBrakeButton", true);
-    EXPECT_TRUE(car->hooks.handbrakeButton());
+    EXPECT_TRUE(car->hooks.driver().handBrake);
     press("HandBrakeButton", false);
-    EXPECT_FALSE(car->hooks.handbrakeButton());
+    EXPECT_FALSE(car->hooks.driver().handBrake);
 }
 
 TEST_F(TestDriveLook, TheCameraButtonAndTheCKeySwitchBetweenExteriorAndInterior) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "menus/SoundClips.hpp"
-#include "menus/SoundManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
+#include "services/SoundClips.hpp"
+#include "services/SoundManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "vehicle/CarLight.hpp"
 #include "vehicle/CarSounds.hpp"

@@ -62,15 +62,18 @@ TEST_F(CarMovementTest, BandsAreRunningSumsOfTorqueOverRatioOverFinalDrive) {
     EXPECT_FLOAT_EQ(sum, maxSpeed());
     car->gearUpOrDown(Shift::up);
     EXPECT_EQ(car->currentGear, 4) << "up in the top gear keeps it";
+    showDashboard();
     EXPECT_EQ(gearText->text(), "5");
     car->currentGear = -1;
     car->gearUpOrDown(Shift::down);
     EXPECT_EQ(car->currentGear, -1) << "down in reverse keeps it";
     EXPECT_FLOAT_EQ(car->bandBottom(), 0.0f);
     EXPECT_FLOAT_EQ(car->bandTop(), bandOf(-1));
+    showDashboard();
     EXPECT_EQ(gearText->text(), "R");
     EXPECT_EQ(car->lights.reverseLight.getStatus(), game::LightStatus::On);
     car->gearUpOrDown(Shift::up);
+    showDashboard();
     EXPECT_EQ(gearText->text(), "1");
     EXPECT_EQ(car->lights.reverseLight.getStatus(), game::LightStatus::Off);
 }
@@ -312,16 +315,14 @@ TEST_F(CarMovementTest, ANewPlayerCarReplacesAnEarlierOne) {
 
 TEST_F(CarMovementTest, HooksStandInForTheWreckCheckAndTheHandBrakeButton) {
     loadScene();
-    bool held = false;
-    car->hooks.handbrakeButton = [&] { return held; };
-    held = true;
+    hud->HandBrake(true);
     frames(2, kStep);
     EXPECT_FLOAT_EQ(car->wheels.rearWheels.RearLeft.wheelCollider->brakeTorque(),
                     car->carConfig.BreakePower * 0.1f);
     car->hooks.brakeForce = {};
     frames(1, kStep);
     EXPECT_EQ(car->wheels.rearWheels.RearRight.wheelCollider->brakeTorque(), 0.0f) << "no brake fitted";
-    held = false;
+    hud->HandBrake(false);
     int overtakeCalls = 0;
     car->hooks.closeOvertakes = [&] { ++overtakeCalls; };
     car->hooks.wreckCheck = [] { return true; };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "hud/DriveHudController.hpp"
 #include "hud/ModernDashboard.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
@@ -41,6 +42,7 @@ class DriveFixture : public EngineFixture {
         EXPECT_TRUE(operation->isDone());
         car = game::CarMovement::playerCar.get();
         pedals = game::Pedals::instance.get();
+        hud = engine::GameObject::find("Controls")->getComponent<game::DriveHudController>();
         wheel = game::WheelSteering::instance.get();
         gearText = game::ModernDashboard::instance->gear.get();
         car->carConfig.gearType = type;
@@ -57,6 +59,9 @@ class DriveFixture : public EngineFixture {
         seconds(1.0f);
         return made;
     }
+
+    // The HUD reads the car as a frame ends; this reads it now.
+    void showDashboard() { hud->showCar(); }
 
     void seconds(float duration) { frames(static_cast<int>(duration / kStep + 0.5f), kStep); }
 
@@ -86,6 +91,7 @@ class DriveFixture : public EngineFixture {
     }
 
     game::Pedals* pedals = nullptr;
+    game::DriveHudController* hud = nullptr;
     game::WheelSteering* wheel = nullptr;
     engine::Text* gearText = nullptr;
     game::CarMovement* car = nullptr;

@@ -57,22 +57,8 @@ class NeedleDial : public NeedleGauge {
     auto* needle() { return (static_cast<Dial*>(this)->*Dial::kNeedle).get(); }
 };
 
-// The HUD's dials.
-class RpmDashboardConfig : public NeedleDial<RpmDashboardConfig> {
-  public:
-    RpmDashboardConfig() : NeedleDial(2.0f, false) {}
-    engine::Ref<engine::RectTransform> rpmDashboardLine;
-    static constexpr auto kNeedle = &RpmDashboardConfig::rpmDashboardLine;
-};
-
-class SpeedDashboardConfig : public NeedleDial<SpeedDashboardConfig> {
-  public:
-    SpeedDashboardConfig() : NeedleDial(5.0f, false) {}
-    engine::Ref<engine::RectTransform> speedDashboardLine;
-    static constexpr auto kNeedle = &SpeedDashboardConfig::speedDashboardLine;
-};
-
-// The dials of the car's interior; their sweep stops at the dial's ends.
+// The dials of the car's interior; their sweep stops at the dial's ends. The HUD's dials share the
+// rule (hud/CarDashboards.hpp).
 class CarInteriorRpmMeter : public NeedleDial<CarInteriorRpmMeter> {
   public:
     CarInteriorRpmMeter() : NeedleDial(2.0f, true) {}

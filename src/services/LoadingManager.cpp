@@ -1,4 +1,4 @@
-#include "menus/LoadingManager.hpp"
+#include "services/LoadingManager.hpp"
 
 #include "platform/engine/Engine.hpp"
 #include "platform/math/Mathf.hpp"

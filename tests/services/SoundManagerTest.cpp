@@ -1,5 +1,5 @@
-#include "menus/SoundManager.hpp"
 #include "menus/SoundsSliderManager.hpp"
+#include "services/SoundManager.hpp"
 
 #include <gtest/gtest.h>
 

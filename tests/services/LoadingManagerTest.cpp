@@ -1,4 +1,4 @@
-#include "menus/LoadingManager.hpp"
+#include "services/LoadingManager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hud/NeedleGauge.hpp"
+#include "vehicle/NeedleGauge.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "menus/SoundClips.hpp"
+#include "services/SoundClips.hpp"
 
 #include <cmath>
 #include <functional>

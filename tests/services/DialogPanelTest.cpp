@@ -1,4 +1,4 @@
-#include "menus/DialogPanel.hpp"
+#include "services/DialogPanel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "menus/SettingsManager.hpp"
+#include "services/SettingsManager.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "menus/SoundManager.hpp"
+#include "services/SoundManager.hpp"
 
 #include <random>
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "menus/SoundClips.hpp"
 #include "platform/log/Log.hpp"
+#include "services/SoundClips.hpp"
 
 namespace game {
 namespace {

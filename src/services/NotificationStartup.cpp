@@ -1,4 +1,4 @@
-#include "menus/NotificationStartup.hpp"
+#include "services/NotificationStartup.hpp"
 
 #include "platform/scene/Singleton.hpp"
 #include "platform/services/Notifications.hpp"
