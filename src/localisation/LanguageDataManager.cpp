@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "localisation/LanguageTextUIHelper.hpp"
 #include "platform/engine/Engine.hpp"
@@ -57,8 +58,9 @@ std::string listed(const std::vector<std::string>& names) {
 // Only the first element of a name counts, so a repeated one is not listed again.
 std::vector<std::string> childNames(pugi::xml_node parent) {
     std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && parent.child(child.name()) == child)
+        if (child.type() == pugi::node_element && seen.insert(child.name()).second)
             names.emplace_back(child.name());
     return names;
 }
@@ -130,7 +132,9 @@ std::vector<std::string> LanguageDataManager::GetLangCodes() {
 
 pugi::xml_node LanguageDataManager::GetLanguage(std::string_view langCode) {
     if (!isElementName(langCode)) return {};
-    return GetLang().child(std::string(langCode).c_str());
+    ensureLoaded();
+    auto found = languages_.find(langCode);
+    return found == languages_.end() ? pugi::xml_node() : found->second;
 }
 
 std::optional<std::string> LanguageDataManager::GetLangName(std::string_view langCode) {
@@ -194,6 +198,7 @@ void LanguageDataManager::LoadLastSavedData() {
         log::error("languages: the resource 'languages' cannot be read; every text is empty");
         loaded_ = true;
         cache_.clear();
+        languages_.clear();
         useEmptyCollection();
         return;
     }
@@ -210,6 +215,7 @@ void LanguageDataManager::UpdateGUIAll() {
 void LanguageDataManager::LoadFromText(std::string_view text, std::string_view source) {
     loaded_ = true;
     cache_.clear();
+    languages_.clear();
     langs.reset();
     const std::string where = "languages: " + std::string(source);
     pugi::xml_parse_result result =
@@ -230,6 +236,7 @@ void LanguageDataManager::LoadFromText(std::string_view text, std::string_view s
         useEmptyCollection();
         return;
     }
+    languages_ = firstChildren(GetLang());
     reportContent(where);
 }
 
@@ -250,9 +257,10 @@ void LanguageDataManager::reportContent(std::string_view where) {
         pugi::xml_node language = GetLanguage(code);
         if (!language.child("name"))
             log::warning(std::string(where) + ": language '" + code + "' has no 'name'; showing its code");
+        const StringMap<pugi::xml_node> texts = firstChildren(language.child("translates"));
         std::vector<std::string> missing;
         for (const std::string& key : keys)
-            if (!GetTranslateList(language).child(key.c_str())) missing.push_back(key);
+            if (!texts.contains(key)) missing.push_back(key);
         if (!missing.empty())
             log::warning(std::string(where) + ": language '" + code + "' has no text for " +
                          std::to_string(missing.size()) + " key(s): " + listed(missing));
@@ -265,6 +273,15 @@ void LanguageDataManager::reportContent(std::string_view where) {
               "), " + std::to_string(keys.size()) + " key(s), default '" + defaultLang + "'");
 }
 
+// Searching children by name one at a time is linear in the children; a collection of many keys needs
+// every name found at once.
+LanguageDataManager::StringMap<pugi::xml_node> LanguageDataManager::firstChildren(pugi::xml_node parent) {
+    StringMap<pugi::xml_node> children;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) children.try_emplace(child.name(), child);
+    return children;
+}
+
 pugi::xml_node LanguageDataManager::childOrAppended(pugi::xml_node parent, const char* name) {
     pugi::xml_node child = parent.child(name);
     return child ? child : parent.append_child(name);
@@ -275,14 +292,14 @@ LanguageDataManager::LanguageTexts* LanguageDataManager::textsOf(std::string_vie
     if (auto found = cache_.find(langCode); found != cache_.end()) return &found->second;
     pugi::xml_node translates = GetTranslateList(langCode);
     if (!translates) return nullptr;
-    return &cache_.emplace(std::string(langCode), LanguageTexts{translates, {}}).first->second;
+    return &cache_.emplace(std::string(langCode), LanguageTexts{firstChildren(translates), {}}).first->second;
 }
 
 LanguageDataManager::CachedText& LanguageDataManager::cachedText(LanguageTexts& language,
                                                                  std::string_view key) {
     if (auto found = language.texts.find(key); found != language.texts.end()) return found->second;
-    pugi::xml_node element = language.translates.child(std::string(key).c_str());
-    CachedText text{element ? elementText(element) : std::string(), {}};
+    auto element = language.elements.find(key);
+    CachedText text{element != language.elements.end() ? elementText(element->second) : std::string(), {}};
     text.transformed[0] = text.original;
     return language.texts.emplace(std::string(key), std::move(text)).first->second;
 }

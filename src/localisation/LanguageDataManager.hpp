@@ -86,7 +86,7 @@ class LanguageDataManager {
         std::array<std::optional<std::string>, 5> transformed;
     };
     struct LanguageTexts {
-        pugi::xml_node translates;
+        StringMap<pugi::xml_node> elements;  // the first element of each key in translates
         StringMap<CachedText> texts;
     };
 
@@ -95,6 +95,7 @@ class LanguageDataManager {
     void ensureLoaded();
     void useEmptyCollection();
     void reportContent(std::string_view source);
+    static StringMap<pugi::xml_node> firstChildren(pugi::xml_node parent);
     pugi::xml_node childOrAppended(pugi::xml_node parent, const char* name);
     LanguageTexts* textsOf(std::string_view langCode);
     CachedText& cachedText(LanguageTexts& language, std::string_view key);
@@ -102,6 +103,7 @@ class LanguageDataManager {
     pugi::xml_document langs;
     bool loaded_ = false;
     StringMap<LanguageTexts> cache_;
+    StringMap<pugi::xml_node> languages_;  // the first element of each code in Languages
 };
 
 // All the character data inside an element, entities decoded, in document order.

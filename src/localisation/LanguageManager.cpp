@@ -16,6 +16,16 @@ LanguageDataManager& data() {
     return LanguageDataManager::instance();
 }
 
+// The texts stay empty until the player picks a language; this line says why.
+void reportUnknownStoredCode(const std::string& code) {
+    std::string codes;
+    for (const std::string& known : data().GetLangCodes())
+        codes += (codes.empty() ? "" : ", ") + known;
+    engine::log::warning("languages: the stored language '" + engine::log::printable(code) +
+                         "' is not in the collection (it has " + (codes.empty() ? "none" : codes) +
+                         "); every text is empty until a language is chosen");
+}
+
 }  // namespace
 
 engine::Ref<LanguageManager> LanguageManager::_instance;
@@ -142,6 +152,7 @@ const std::optional<std::string>& LanguageManager::storedCode() {
         engine::SettingsStore& settings = engine::settings();
         if (settings.hasKey(kLanguageKey)) storedCode_ = settings.getString(kLanguageKey);
         storeRead_ = true;
+        if (storedCode_ && !data().GetLanguage(*storedCode_)) reportUnknownStoredCode(*storedCode_);
     }
     return storedCode_;
 }

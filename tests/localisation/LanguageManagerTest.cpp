@@ -109,6 +109,18 @@ TEST_F(LanguageChoice, AStoredCodeTheCollectionNoLongerHasGivesEmptyTexts) {
     EXPECT_EQ(codesOf(manager), (Codes{"EN", "TR"}));
 }
 
+TEST_F(LanguageChoice, AStoredCodeTheCollectionLacksIsLoggedOnceWithTheLanguagesItHas) {
+    engine::settings().setString("Language", "FR");
+    LanguageManager& manager = *LanguageManager::instance();
+    for (int i = 0; i < 3; ++i)
+        manager.GetKeyValue("CITY", TextTransform::Default);
+    std::vector<std::string> told;
+    for (const std::string& line : log.lines())
+        if (line.find("'FR'") != std::string::npos) told.push_back(line);
+    ASSERT_EQ(told.size(), 1u) << "said once, not at every lookup";
+    EXPECT_NE(told[0].find("EN, TR"), std::string::npos) << told[0];
+}
+
 TEST_F(LanguageChoice, FormattedValuesAreNotTransformed) {
     LanguageManager& manager = *LanguageManager::instance();
     EXPECT_EQ(manager.GetKeyValueWithFormat("DISTANCE", TextTransform::UpperCase, {"km"}), "km M");

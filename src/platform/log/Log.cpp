@@ -1,5 +1,6 @@
 #include "platform/log/Log.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -44,6 +45,15 @@ void write(Level level, std::string_view message) {
     if (s.file.is_open()) s.file << line << '\n' << std::flush;
     for (auto& [id, capture] : s.captures)
         capture(line);
+}
+
+std::string printable(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f; },
+        '?');
+    return out;
 }
 
 void currentException(std::string_view whatFailed) {

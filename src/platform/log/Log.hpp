@@ -27,6 +27,10 @@ inline void error(std::string_view message) {
 // unhandled_exception hook.
 void currentException(std::string_view whatFailed);
 
+// The text with every control character as '?': what outside input puts in a log line stays on that
+// line and cannot drive the terminal.
+std::string printable(std::string_view text);
+
 // Also append every line to this file (empty path: no file). Returns false when it cannot be opened.
 bool setFile(const std::filesystem::path& file);
 // Standard error output on or off (tests switch it off to keep their output short).

@@ -10,14 +10,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Log lines must stay one line whatever the caller passed.
-std::string printable(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-    return out;
-}
+using log::printable;
 
 template <class Items, class Show>
 std::string joined(const Items& items, Show show) {
