@@ -116,6 +116,10 @@ TEST(Program, AnInputScriptDrivesTheRunAndABrokenOneIsRefused) {
                                    " --data-dir " + dir.path().string());
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.output.find("broken.txt:2: unknown action 'fly'"), std::string::npos) << broken.output;
+    ProgramRun folder = runProgram("--headless --frames 10 --script " + dir.path().string() + " --data-dir " +
+                                   dir.path().string());
+    EXPECT_EQ(folder.status, 2) << folder.output;
+    EXPECT_NE(folder.output.find("cannot read the input script"), std::string::npos) << folder.output;
 }
 
 }  // namespace

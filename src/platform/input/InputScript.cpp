@@ -105,7 +105,8 @@ ParsedScript parseInputScript(const std::string& text, const std::string& fileNa
         ScriptAction action{};
         action.line = number;
         if (std::string error = parseLine(line, action); !error.empty()) {
-            parsed.error = fileName + ":" + std::to_string(number) + ": " + error;
+            // The line is echoed to the terminal and the log: its bytes must not drive either.
+            parsed.error = log::printable(fileName + ":" + std::to_string(number) + ": " + error);
             parsed.actions.clear();
             return parsed;
         }
@@ -115,10 +116,19 @@ ParsedScript parseInputScript(const std::string& text, const std::string& fileNa
 }
 
 ParsedScript loadInputScript(const std::filesystem::path& file) {
+    const std::string name = log::printable(file.string());
+    std::error_code error;
+    // A folder opens as a stream too, and reads as an empty script.
+    if (!std::filesystem::is_regular_file(file, error)) return {{}, name + ": cannot read the input script"};
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxInputScriptBytes)
+        return {{},
+                name + ": the input script is larger than " + std::to_string(kMaxInputScriptBytes >> 20) +
+                    " MiB (" + std::to_string(size) + " bytes); refused"};
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {{}, file.string() + ": cannot read the input script"};
     std::stringstream text;
-    text << in.rdbuf();
+    if (!error && in) text << in.rdbuf();
+    if (error || !in) return {{}, name + ": cannot read the input script"};
     return parseInputScript(text.str(), file.string());
 }
 
@@ -162,8 +172,8 @@ void InputScriptPlayer::fire(const ScriptAction& action) {
             break;
         case Kind::Click:
             if (!clicker() || !clicker()(action.target))
-                log::error("input script line " + std::to_string(action.line) + ": '" + action.target +
-                           "' could not be clicked");
+                log::error("input script line " + std::to_string(action.line) + ": '" +
+                           log::printable(action.target) + "' could not be clicked");
             break;
         case Kind::Quit:
             Engine::current().quit();

@@ -39,6 +39,9 @@ struct ParsedScript {
     std::string error;  // "<file>:<line>: <what is wrong>"; empty when the script is sound
 };
 
+// Far above any script written by hand or made by a test; a larger file is refused before it is read.
+inline constexpr std::uintmax_t kMaxInputScriptBytes = 8u << 20;
+
 ParsedScript parseInputScript(const std::string& text, const std::string& fileName);
 ParsedScript loadInputScript(const std::filesystem::path& file);
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
 
 namespace engine {
 namespace {
@@ -49,6 +53,25 @@ TEST(InputScriptParsing, AFaultNamesTheFileAndLine) {
         EXPECT_EQ(script.error.rfind(c.error, 0), 0u) << script.error;
         EXPECT_TRUE(script.actions.empty());
     }
+}
+
+TEST(InputScriptParsing, AFaultShowsControlCharactersAsQuestionMarks) {
+    ParsedScript script = parseInputScript("1 press \x1b[2J\x7fW\r\n", "s\x1b.txt");
+    EXPECT_EQ(script.error, "s?.txt:1: unknown key '?[2J?W'");
+}
+
+TEST(InputScriptLoading, AFolderOrAFileAboveTheLimitIsRefused) {
+    testing_support::TempDir dir;
+    ParsedScript folder = loadInputScript(dir.path());
+    EXPECT_NE(folder.error.find("cannot read the input script"), std::string::npos) << folder.error;
+    const std::filesystem::path big = dir.path() / "big.txt";
+    const std::string quit = "0 quit\n";
+    std::ofstream(big) << quit << std::string(kMaxInputScriptBytes - quit.size(), ' ');
+    EXPECT_EQ(loadInputScript(big).actions.size(), 1u) << "a script of just the limit is read";
+    std::ofstream(big, std::ios::app) << ' ';
+    ParsedScript tooBig = loadInputScript(big);
+    EXPECT_NE(tooBig.error.find("larger than"), std::string::npos) << tooBig.error;
+    EXPECT_TRUE(tooBig.actions.empty());
 }
 
 class InputScriptPlaying : public EngineFixture {
