@@ -1,5 +1,7 @@
 #include "app/App.hpp"
 
+#include "app/InstallCheck.hpp"
+
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/InputBridge.hpp"
 #include "platform/window/Display.hpp"
+#include "scenes/InstallFaultScene.hpp"
 #include "scenes/Scenes.hpp"
 #include "scenes/StartupScene.hpp"
 
@@ -102,6 +105,35 @@ std::unique_ptr<engine::Display> openDisplay(const Options& options) {
     return display;
 }
 
+// The start-up scene opens every run by itself; any other registered scene may follow it.
+std::string sceneRefusal(engine::Engine& engine, const std::string& first) {
+    std::vector<std::string> names = engine.sceneNames();
+    std::erase(names, std::string(scenes::kStartupScene));
+    if (first == scenes::kStartupScene)
+        return "'" + first +
+               "' is the start-up scene, which every run opens by itself (scenes: " + joined(names) + ")";
+    if (!engine.hasScene(first)) return "unknown scene '" + first + "' (scenes: " + joined(names) + ")";
+    return "";
+}
+
+// Logs why the game cannot start; in a window the fault screen says it too. Always a failed run.
+int runInstallFault(engine::Engine& engine, const Options& options, std::vector<std::string> problems) {
+    for (const std::string& problem : problems)
+        log::error("the game cannot start: " + problem);
+    if (options.headless) return 1;
+    std::unique_ptr<engine::Display> display = openDisplay(options);
+    if (!display) return 1;
+    engine::SdlInput input([] { return engine::Canvas::screenSize(); });
+    display->attach(engine);
+    if (display->window()) input.connect(display->events());
+    engine.registerScene(scenes::kInstallFaultScene, [problems = std::move(problems)](engine::Scene& scene) {
+        return scenes::buildInstallFaultScene(scene, problems);
+    });
+    engine.loadSceneAsync(scenes::kInstallFaultScene);
+    runLoop(engine, *display, options);
+    return 1;
+}
+
 }  // namespace
 
 int run(const Options& options, const std::filesystem::path& executable) {
@@ -123,10 +155,12 @@ int run(const Options& options, const std::filesystem::path& executable) {
         std::string first = options.scene.empty() ? scenes::kFirstScene : options.scene;
         scenes::registerScenes(engine, first);
         game::startLanguages();
-        if (!engine.hasScene(first)) {
-            std::cerr << "redline: unknown scene '" << first << "' (scenes: " << joined(engine.sceneNames())
-                      << ")\n";
+        std::vector<std::string> problems = installProblems();
+        if (std::string refusal = sceneRefusal(engine, first); !refusal.empty()) {
+            std::cerr << "redline: " << refusal << '\n';
             status = 2;
+        } else if (!problems.empty()) {
+            status = runInstallFault(engine, options, std::move(problems));
         } else {
             if (script)
                 engine.pollInput = [&script] {

@@ -5,8 +5,13 @@
 #include <functional>
 #include <map>
 
+#include "platform/log/Log.hpp"
+
 namespace app {
 namespace {
+
+// The error is one line on the terminal, whatever bytes the arguments hold.
+using engine::log::printable;
 
 bool parseLong(const std::string& text, long& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -96,6 +101,8 @@ const std::map<std::string, ValueSetter>& valueFlags() {
 // Flags that only make sense together.
 std::string conflicts(const Options& o) {
     if (o.atFrame && o.screenshot.empty()) return "--at-frame needs --screenshot";
+    if (o.headless && !o.screenshot.empty())
+        return "--screenshot needs a window: a headless run draws nothing";
     if (!o.screenshot.empty() && o.frames && *o.frames < o.atFrame.value_or(1))
         return "--frames ends the run before the --screenshot frame";
     return "";
@@ -121,7 +128,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         }
         auto setter = valueFlags().find(flag);
         if (setter == valueFlags().end()) {
-            result.error = "unknown flag '" + flag + "' (see --help)";
+            result.error = "unknown flag '" + printable(flag) + "' (see --help)";
             return result;
         }
         if (i + 1 >= arguments.size()) {
@@ -131,7 +138,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         const std::string& value = arguments[++i];
         std::string expected = setter->second(result.options, value);
         if (!expected.empty()) {
-            result.error = "bad value '" + value + "' for " + flag + ": expected " + expected;
+            result.error = "bad value '" + printable(value) + "' for " + flag + ": expected " + expected;
             return result;
         }
     }
@@ -155,7 +162,7 @@ std::string usageText() {
            "  --height N         window height in pixels (default 720)\n"
            "  --fullscreen       full screen at the desktop's size\n"
            "  --quality 1..3     graphics quality for this run (1: fastest, 3: shadows and smooth edges)\n"
-           "  --screenshot FILE  write a PNG of one frame, then quit\n"
+           "  --screenshot FILE  write a PNG of one frame, then quit (needs a window, not --headless)\n"
            "  --at-frame N       the frame for --screenshot (default 1)\n";
 }
 

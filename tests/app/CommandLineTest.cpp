@@ -62,7 +62,10 @@ TEST(CommandLine, NamesTheFlagOrValueAtFault) {
                            {{"--screenshot", ""}, "for --screenshot"},
                            {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
                            {{"--screenshot", "a.png", "--at-frame", "50", "--frames", "10"},
-                            "--frames ends the run before"}}) {
+                            "--frames ends the run before"},
+                           {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+                           {{"--fly\n\x1b[2J"}, "'--fly??[2J'"},
+                           {{"--frames", "1\r2"}, "'1?2' for --frames"}}) {
         ParseResult parsed = parseCommandLine(c.arguments);
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";

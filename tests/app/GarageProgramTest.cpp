@@ -97,7 +97,8 @@ TEST(GarageProgram, ABrokenCarInTheContentIsLeftOutWithALineAndTheGarageStillOpe
 }
 
 // A 60 KB garage file of nested lists used to overflow the stack while the levels were loaded.
-TEST(GarageProgram, ADeeplyNestedGarageFileIsRefusedWithALineAndTheGameStillRuns) {
+// Without its garage the game has no car to offer: it says so and ends, instead of overflowing its stack.
+TEST(GarageProgram, ADeeplyNestedGarageFileIsRefusedWithALineAndTheGameSaysItCannotStart) {
     testing_support::TempDir dir;
     const std::filesystem::path resources = copiedResources(dir);
     constexpr std::size_t kDepth = 30'000;
@@ -109,9 +110,10 @@ TEST(GarageProgram, ADeeplyNestedGarageFileIsRefusedWithALineAndTheGameStillRuns
     const testing_support::ProgramRun run =
         testing_support::runProgram("--headless --resources " + resources.string() + " --script " +
                                     script.string() + " --data-dir " + dir.path().string());
-    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    EXPECT_EQ(run.status, 1) << run.output.substr(0, 2000);
     EXPECT_NE(run.output.find("content/garage: nests deeper than 64 levels"), std::string::npos)
         << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("cannot start: Its cars"), std::string::npos) << run.output.substr(0, 2000);
 }
 
 }  // namespace

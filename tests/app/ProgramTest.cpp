@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/store/SettingsStore.hpp"
 #include "scenes/Scenes.hpp"
+#include "scenes/StartupScene.hpp"
 #include "support/ProgramRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -47,24 +49,46 @@ TEST(Program, HelpListsTheFlags) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
-TEST(Program, AHeadlessScreenshotIsWrittenAtItsFrameAndTheRunEnds) {
+// A headless run draws nothing: its picture would be blank.
+TEST(Program, AHeadlessScreenshotIsRefused) {
     testing_support::TempDir dir;
     std::filesystem::path shot = dir.path() / "shot.png";
     ProgramRun run = runProgram("--headless --width 200 --height 150 --screenshot " + shot.string() +
                                 " --at-frame 5 --frames 1000 --data-dir " + dir.path().string());
-    EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream png(shot, std::ios::binary);
-    char signature[8] = {};
-    png.read(signature, 8);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG") << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
-TEST(Program, AScreenshotThatCannotBeWrittenEndsWithStatusOne) {
+TEST(Program, TheStartupSceneCannotBeOpened) {
     testing_support::TempDir dir;
-    ProgramRun run = runProgram("--headless --screenshot " + (dir.path() / "no" / "such" / "x.png").string() +
+    ProgramRun run = runProgram("--headless --frames 10 --scene " + std::string(scenes::kStartupScene) +
                                 " --data-dir " + dir.path().string());
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("x.png"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("start-up scene"), std::string::npos) << run.output;
+}
+
+// Without texts or without cars there is no game to play: the run says why and fails.
+TEST(Program, ResourcesWithoutTextsOrCarsEndTheRunWithAReason) {
+    struct Case {
+        std::vector<const char*> kept;  // of the shipped resources
+        const char* reason;
+    };
+    const std::filesystem::path shipped = REDLINE_SOURCE_RESOURCES;
+    for (const Case& c :
+         {Case{{"content"}, "texts"}, Case{{"languages.xml", "LanguageIcons"}, "cars"}, Case{{}, "texts"}}) {
+        testing_support::TempDir dir;
+        const std::filesystem::path resources = dir.path() / "resources";
+        std::filesystem::create_directories(resources);
+        for (const char* entry : c.kept)
+            std::filesystem::copy(shipped / entry, resources / entry,
+                                  std::filesystem::copy_options::recursive);
+        ProgramRun run = runProgram("--headless --frames 30 --resources " + resources.string() +
+                                    " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot start"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.reason << ": " << run.output;
+    }
 }
 
 TEST(Program, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {
