@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/SaveKeys.hpp"
+
 namespace game {
 
 // The two global values of the save: the player's money (stored scrambled) and the car the player drives.
@@ -27,8 +29,8 @@ class PrefsManager {
     static void setMoneyChangedListener(std::function<void()> listener);
 
   private:
-    static constexpr std::string_view MONEY_KEY = "104079552";
-    static constexpr std::string_view ACTIVE_CAR_KEY = "ActiveCarID";
+    static constexpr std::string_view MONEY_KEY = SaveKeys::kMoney;
+    static constexpr std::string_view ACTIVE_CAR_KEY = SaveKeys::kActiveCar;
 };
 
 }  // namespace game

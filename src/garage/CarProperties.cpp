@@ -111,7 +111,7 @@ template <class T>
 const T* CarProperties::get(Id id) const {
     const std::vector<T>& list = listOf<T>(*this);
     if (id) return findId(list, *id);
-    const std::string fitted = engine::settings().getString(carId + std::string(T::category));
+    const std::string fitted = engine::settings().getString(SaveKeys::fittedItem(carId, T::category));
     if (const T* item = findId(list, fitted)) return item;
     return list.empty() ? nullptr : &list.front();
 }
@@ -138,7 +138,8 @@ void CarProperties::select(const T* item) {
 template <class T>
 void CarProperties::use(const T* item) {
     if (active<T>() != item) select(item);
-    if (item && active<T>() == item) engine::settings().setString(carId + std::string(T::category), item->id);
+    if (item && active<T>() == item)
+        engine::settings().setString(SaveKeys::fittedItem(carId, T::category), item->id);
 }
 
 void CarProperties::awake() {
@@ -182,7 +183,7 @@ void CarProperties::storeMissingFittedItems() const {
     engine::SettingsStore& store = engine::settings();
     eachList([&](const auto& list) {
         using Item = typename std::decay_t<decltype(list)>::value_type;
-        const std::string key = carId + std::string(Item::category);
+        const std::string key = SaveKeys::fittedItem(carId, Item::category);
         if (store.hasKey(key)) return;
         if (list.empty()) {
             engine::log::warning("CarProperties '" + carId + "': the " + std::string(Item::category) +

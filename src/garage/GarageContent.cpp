@@ -6,16 +6,13 @@
 
 #include "core/Constants.hpp"
 #include "core/ContentReader.hpp"
+#include "core/SaveKeys.hpp"
 #include "vehicle/CarContent.hpp"
 
 namespace game {
 namespace {
 
 using content::Json;
-
-// Keys of the save that no id may take.
-constexpr std::string_view kFixedKeys[] = {"104079552", "ActiveCarID", "SteeringType", "QualityLevel",
-                                           "Sound",     "Music",       "Language"};
 
 using content::FieldError;
 using content::Object;
@@ -149,20 +146,17 @@ std::vector<std::string> derivedKeys(const GarageCar& car) {
     for (std::string_view word :
          {Paint::category, Spoiler::category, Roof::category, Rim::category, Engine::category,
           Brake::category, Handling::category, Suspension::category})
-        keys.push_back(car.id + std::string(word));
+        keys.push_back(SaveKeys::fittedItem(car.id, word));
     for (const Suspension& suspension : car.suspensions)
-        for (const char* end : {"0", "1"})
-            keys.push_back(suspension.id + car.id + end);
+        for (SaveKeys::End end : SaveKeys::kEnds)
+            keys.push_back(SaveKeys::airHeight(suspension.id, car.id, end));
     return keys;
 }
 
 // Every key the accepted cars use, with who uses it, so a new car's ids can be checked against all.
 class KeyRegistry {
   public:
-    KeyRegistry() {
-        for (std::string_view key : kFixedKeys)
-            owners_.emplace(std::string(key), "a fixed key of the save");
-    }
+    KeyRegistry() : owners_(fixedSaveKeys()) {}
 
     // Fails on the first id of the car that is a key already, or that is one of its own derived keys.
     void check(const GarageCar& car) const {
@@ -191,7 +185,7 @@ class KeyRegistry {
         throw FieldError("'" + field + "' '" + id + "' is already used: " + owner);
     }
 
-    std::map<std::string, std::string> owners_;
+    ReservedKeys owners_;
 };
 
 }  // namespace

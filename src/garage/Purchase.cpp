@@ -5,6 +5,7 @@
 
 #include "core/Encryption.hpp"
 #include "core/PrefsManager.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 
@@ -18,14 +19,15 @@ constexpr std::string_view kPurchased = "Purchased";
 bool purchase::owned(std::string_view id, int price) {
     if (price == 0) return true;
     engine::SettingsStore& store = engine::settings();
-    if (!store.hasKey(id)) return false;
-    return Encryption::Decrypt(store.getString(id)) == kPurchased;
+    const std::string key = SaveKeys::ownership(id);
+    if (!store.hasKey(key)) return false;
+    return Encryption::Decrypt(store.getString(key)) == kPurchased;
 }
 
 PurchaseResult purchase::buy(std::string_view id, int price) {
     if (owned(id, price)) return PurchaseResult::AlreadyPurchased;
     if (PrefsManager::money() < price) return PurchaseResult::DeficientMoney;
-    engine::settings().setString(id, Encryption::Encrypt(kPurchased));
+    engine::settings().setString(SaveKeys::ownership(id), Encryption::Encrypt(kPurchased));
     PrefsManager::setMoney(PrefsManager::money() - price);
     return PurchaseResult::PurchaseSuccessful;
 }

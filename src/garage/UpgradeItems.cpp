@@ -32,28 +32,28 @@ bool parseFloat(const std::string& text, float& value) {
 }  // namespace
 
 bool UpgradeItem::fittedTo(std::string_view carId, std::string_view category) const {
-    return engine::settings().getString(std::string(carId) + std::string(category)) == id;
+    return engine::settings().getString(SaveKeys::fittedItem(carId, category)) == id;
 }
 
 float Suspension::airFrontHeight() const {
-    return storedHeight('0', frontSuspensionHeight);
+    return storedHeight(SaveKeys::End::Front, frontSuspensionHeight);
 }
 
 void Suspension::setAirFrontHeight(float value) const {
-    storeHeight('0', value);
+    storeHeight(SaveKeys::End::Front, value);
 }
 
 float Suspension::airRearHeight() const {
-    return storedHeight('1', rearSuspensionHeight);
+    return storedHeight(SaveKeys::End::Rear, rearSuspensionHeight);
 }
 
 void Suspension::setAirRearHeight(float value) const {
-    storeHeight('1', value);
+    storeHeight(SaveKeys::End::Rear, value);
 }
 
-float Suspension::storedHeight(char end, float fixed) const {
+float Suspension::storedHeight(SaveKeys::End end, float fixed) const {
     if (!air) return fixed;
-    const std::string key = heightKey(end);
+    const std::string key = SaveKeys::airHeight(id, carId, end);
     const std::string stored =
         engine::settings().getString(key, Encryption::Encrypt(floatText(Heights::MAX)));
     float value = 0.0f;
@@ -66,8 +66,8 @@ float Suspension::storedHeight(char end, float fixed) const {
     return engine::clamp(value, Heights::MIN, Heights::MAX);
 }
 
-void Suspension::storeHeight(char end, float value) const {
-    engine::settings().setString(heightKey(end), Encryption::Encrypt(floatText(value)));
+void Suspension::storeHeight(SaveKeys::End end, float value) const {
+    engine::settings().setString(SaveKeys::airHeight(id, carId, end), Encryption::Encrypt(floatText(value)));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SaveKeys.hpp"
 #include "garage/Purchase.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -97,9 +98,8 @@ struct Suspension : CategoryItem<Suspension> {
     void setAirRearHeight(float value) const;
 
   private:
-    std::string heightKey(char end) const { return id + carId + end; }
-    float storedHeight(char end, float fixed) const;
-    void storeHeight(char end, float value) const;
+    float storedHeight(SaveKeys::End end, float fixed) const;
+    void storeHeight(SaveKeys::End end, float value) const;
 };
 
 }  // namespace game

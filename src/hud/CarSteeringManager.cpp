@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SaveKeys.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
 #include "platform/input/Input.hpp"
@@ -20,7 +21,7 @@ void CarSteeringManager::awake() {
 
 void CarSteeringManager::start() {
     const std::string wheelName(steeringTypeName(SteeringType::SteeringWheel));
-    const std::string stored = engine::settings().getString("SteeringType", wheelName);
+    const std::string stored = engine::settings().getString(SaveKeys::kSteeringType, wheelName);
     SetSteeringType(stored == wheelName ? SteeringType::SteeringWheel : SteeringType::Acceleration);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Encryption.hpp"
 #include "core/PrefsManager.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
@@ -25,8 +26,8 @@ std::string freshId() {
 }  // namespace
 
 LevelStatus LevelRecord::status() const {
-    const std::string stored =
-        engine::settings().getString(id, Encryption::Encrypt(levelStatusName(LevelStatus::InComplete)));
+    const std::string stored = engine::settings().getString(
+        SaveKeys::status(id), Encryption::Encrypt(levelStatusName(LevelStatus::InComplete)));
     return Encryption::Decrypt(stored) == levelStatusName(LevelStatus::Completed) ? LevelStatus::Completed
                                                                                   : LevelStatus::InComplete;
 }
@@ -37,7 +38,8 @@ void LevelRecord::completed() const {
         engine::log::warning("Level: a record without an id was completed; nothing stored, no reward paid");
         return;
     }
-    engine::settings().setString(id, Encryption::Encrypt(levelStatusName(LevelStatus::Completed)));
+    engine::settings().setString(SaveKeys::status(id),
+                                 Encryption::Encrypt(levelStatusName(LevelStatus::Completed)));
     PrefsManager::setMoney(PrefsManager::money() + reward);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ContentReader.hpp"
+#include "core/UpgradeCategories.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/services/Services.hpp"
@@ -113,6 +114,15 @@ void claimKeys(const Level& level, const ReservedKeys& reserved, ReservedKeys& t
     taken.merge(mine);
 }
 
+// The id of a car or an item of the garage text: its "id", or a car's "carId".
+const std::string* idOf(const Json& value) {
+    for (const char* key : {"id", "carId"})
+        if (const auto found = value.find(key); found != value.end() && found->is_string())
+            return &found->get_ref<const std::string&>();
+    return nullptr;
+}
+
+// Every id anywhere in the text; the reader bounds the depth of this walk.
 void collectIds(const Json& value, std::vector<std::string>& ids) {
     if (value.is_object()) {
         for (const auto& [key, member] : value.items()) {
@@ -126,15 +136,26 @@ void collectIds(const Json& value, std::vector<std::string>& ids) {
     }
 }
 
-}  // namespace
-
-ReservedKeys fixedSaveKeys() {
-    ReservedKeys keys;
-    for (const char* key :
-         {"104079552", "ActiveCarID", "SteeringType", "QualityLevel", "Sound", "Music", "Language"})
-        keys.emplace(key, "a fixed key of the save");
-    return keys;
+// The air heights of each suspension that a car of the text lists.
+void reserveAirHeights(const Json& document, const std::string& source, ReservedKeys& keys) {
+    const auto cars = document.find("cars");
+    if (cars == document.end() || !cars->is_array()) return;
+    for (const Json& car : *cars) {
+        const std::string* carId = car.is_object() ? idOf(car) : nullptr;
+        const auto suspensions = carId ? car.find("suspensions") : car.end();
+        if (!carId || suspensions == car.end() || !suspensions->is_array()) continue;
+        for (const Json& suspension : *suspensions) {
+            const std::string* id = suspension.is_object() ? idOf(suspension) : nullptr;
+            if (!id) continue;
+            for (SaveKeys::End end : SaveKeys::kEnds)
+                keys.emplace(
+                    SaveKeys::airHeight(*id, *carId, end),
+                    "an air-height key of suspension '" + *id + "' of car '" + *carId + "' in " + source);
+        }
+    }
 }
+
+}  // namespace
 
 void reserveGarageIds(std::string_view text, std::string_view source, ReservedKeys& keys) {
     const content::Document document = content::parse(text);
@@ -147,13 +168,12 @@ void reserveGarageIds(std::string_view text, std::string_view source, ReservedKe
     collectIds(document.json, ids);
     const std::string owner = "an item or car id in " + std::string(source);
     // A car keeps the id of each fitted item under its id followed by the category.
-    constexpr std::array categories = {"paint",  "spoiler",  "roof",  "rim",
-                                       "engine", "handling", "brake", "suspension"};
     for (const std::string& id : ids) {
         keys.emplace(id, owner);
-        for (const char* category : categories)
-            keys.emplace(id + category, "a fitted-item key of " + owner);
+        for (std::string_view category : kUpgradeCategoryWords)
+            keys.emplace(SaveKeys::fittedItem(id, category), "a fitted-item key of " + owner);
     }
+    reserveAirHeights(document.json, std::string(source), keys);
 }
 
 LevelContentList parseLevelContent(std::string_view text, std::string_view source,

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/SaveKeys.hpp"
 #include "levels/Level.hpp"
 
 namespace game {
-
-// Keys of the save that no level or task id may take, each with what owns it.
-using ReservedKeys = std::map<std::string, std::string, std::less<>>;
 
 struct LevelContentList {
     std::vector<Level> levels;
@@ -19,9 +15,8 @@ struct LevelContentList {
     std::vector<std::string> errors;
 };
 
-// The fixed keys of the save table.
-ReservedKeys fixedSaveKeys();
-// Adds the item and car ids of a garage content text, and the fitted-item keys built from them.
+// Adds the item and car ids of a garage content text and every key the save builds from them (fitted
+// items, air heights). Read leniently: a car the garage refuses still keeps its ids from the levels.
 void reserveGarageIds(std::string_view text, std::string_view source, ReservedKeys& keys);
 
 // Levels of a content text (an object with a "levels" list) in play order; a level with a bad or

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SaveKeys.hpp"
 #include "localisation/TextFormat.hpp"
 #include "localisation/TextTransform.hpp"
 #include "platform/scene/Component.hpp"
@@ -22,7 +23,7 @@ class LanguageTextUIHelper;
 // has it; the choice is stored under "Language".
 class LanguageManager : public engine::Component {
   public:
-    static constexpr std::string_view kLanguageKey = "Language";
+    static constexpr std::string_view kLanguageKey = SaveKeys::kLanguage;
 
     // One language of the collection, made once with all its values. The icon is none when the
     // language has no picture.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/SaveKeys.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace game {
@@ -13,8 +14,8 @@ enum class Quality { Low = 0, Medium = 1, High = 2 };
 // scene loads.
 class SettingsManager : public engine::Component {
   public:
-    static constexpr std::string_view kQualityKey = "QualityLevel";
-    static constexpr std::string_view kSteeringKey = "SteeringType";
+    static constexpr std::string_view kQualityKey = SaveKeys::kQualityLevel;
+    static constexpr std::string_view kSteeringKey = SaveKeys::kSteeringType;
     static constexpr int kDefaultQuality = 2;
 
     static inline engine::Ref<SettingsManager> instance;

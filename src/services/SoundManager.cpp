@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/Constants.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -14,9 +15,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kMusicKey = "Music";
-constexpr const char* kSoundKey = "Sound";
-
 std::size_t randomIndex(std::size_t count) {
     static std::mt19937 generator{std::random_device{}()};
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator);
@@ -27,14 +25,14 @@ std::size_t randomIndex(std::size_t count) {
 void SoundManager::awake() {
     if (!engine::registerSingleton(instance, *this, true)) return;
     engine::SettingsStore& store = engine::settings();
-    if (!store.hasKey(kSoundKey)) store.setFloat(kSoundKey, 1.0f);
-    if (!store.hasKey(kMusicKey)) store.setFloat(kMusicKey, Constants::MAX_MUSIC_VOLUME);
+    if (!store.hasKey(SaveKeys::kSound)) store.setFloat(SaveKeys::kSound, 1.0f);
+    if (!store.hasKey(SaveKeys::kMusic)) store.setFloat(SaveKeys::kMusic, Constants::MAX_MUSIC_VOLUME);
     musicSource = getComponent<engine::AudioSource>();
     if (!musicSource) musicSource = &gameObject().addComponent<engine::AudioSource>();
     sfxSource = &gameObject().addComponent<engine::AudioSource>();
     sfxSource->setPlayOnAwake(false);
-    ChangeMusicValue(store.getFloat(kMusicKey, Constants::MAX_MUSIC_VOLUME));
-    ChangeSoundValue(store.getFloat(kSoundKey, 1.0f));
+    ChangeMusicValue(store.getFloat(SaveKeys::kMusic, Constants::MAX_MUSIC_VOLUME));
+    ChangeSoundValue(store.getFloat(SaveKeys::kSound, 1.0f));
     startRoutine(PlayMusic());
 }
 
@@ -60,13 +58,13 @@ void SoundManager::PlayCheckpoint() {
 }
 
 void SoundManager::ChangeMusicValue(float value) {
-    engine::settings().setFloat(kMusicKey, value);
+    engine::settings().setFloat(SaveKeys::kMusic, value);
     music_ = value;
     if (musicSource) musicSource->setVolume(value);
 }
 
 void SoundManager::ChangeSoundValue(float value) {
-    engine::settings().setFloat(kSoundKey, value);
+    engine::settings().setFloat(SaveKeys::kSound, value);
     sound_ = value;
     if (sfxSource) sfxSource->setVolume(value);
 }

@@ -161,6 +161,24 @@ TEST_F(LevelContentTest, AnIdThatIsAFixedSaveKeyOrAGarageKeyIsRefused) {
     EXPECT_NE(list.errors[3].find("'12paint' is a fitted-item key"), std::string::npos) << list.errors[3];
 }
 
+// The garage keeps an air suspension's heights under suspension id + car id + "0" (front) or "1" (rear).
+TEST_F(LevelContentTest, AnIdThatIsAnAirHeightKeyOfTheGarageIsRefused) {
+    ReservedKeys reserved = fixedSaveKeys();
+    reserveGarageIds(R"({"cars": [{"id": "van", "suspensions": [{"id": "air"}, {"id": "low"}]}]})",
+                     "test/garage", reserved);
+    json rear = withLevel("b");
+    rear["park"]["id"] = "lowvan1";
+    const LevelContentList list =
+        parse(document({withLevel("airvan0"), rear, withLevel("vanair0")}), reserved);
+    ASSERT_EQ(list.levels.size(), 1u);
+    EXPECT_EQ(list.levels[0].id, "vanair0");
+    ASSERT_EQ(list.errors.size(), 2u);
+    EXPECT_NE(list.errors[0].find("'id' 'airvan0' is an air-height key"), std::string::npos)
+        << list.errors[0];
+    EXPECT_NE(list.errors[1].find("'park.id' 'lowvan1' is an air-height key"), std::string::npos)
+        << list.errors[1];
+}
+
 TEST_F(LevelContentTest, AFileThatIsNoLevelListOrIsMissingGivesNoLevelsAndOneLine) {
     for (const char* text : {"", "{", "[]", R"({"levels": 3})", R"({"level": []})"}) {
         const LevelContentList list = parseLevelContent(text, kSource, fixedSaveKeys());
