@@ -3,9 +3,9 @@
 #include "core/PrefsManager.hpp"
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/CarProperties.hpp"
+#include "garage/GarageMenu.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "localisation/TextFormat.hpp"
-#include "menus/MenuUI.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Screen.hpp"
@@ -17,15 +17,18 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/DialogPanel.hpp"
+#include "services/ScreenStack.hpp"
 #include "vehicle/CarCameraRig.hpp"
 #include "vehicle/CarMovement.hpp"
 
 namespace game {
 namespace {
 
-MenuUI* menu() {
-    if (!MenuUI::instance) engine::log::warning("GarageManager: no menu HUD in the scene");
-    return MenuUI::instance.get();
+constexpr std::string_view kCaller = "GarageManager";
+
+GarageMenu* menu() {
+    if (!GarageMenu::instance) engine::log::warning("GarageManager: no menu HUD in the scene");
+    return GarageMenu::instance.get();
 }
 
 void setKinematic(const Car& car, bool kinematic) {
@@ -54,7 +57,6 @@ void GarageManager::awake() {
 }
 
 void GarageManager::start() {
-    MenuUI::bindBack([this] { BackButtonBaseEvent(); });
     if (carList.empty()) return;
     const Car* driven = getCarWithId();
     // A save naming a car that is not on offer (any more) opens on the first car, which offers "use".
@@ -124,7 +126,7 @@ void GarageManager::refreshView() {
 }
 
 void GarageManager::showButtons(const Car& car) {
-    MenuUI* hud = menu();
+    GarageMenu* hud = menu();
     if (!hud || !hud->buyCarButton) return;
     engine::Button& buy = *hud->buyCarButton;
     buy.onClick.removeAllListeners();
@@ -157,7 +159,7 @@ void GarageManager::UseCar() {
     const Car* car = activeCar();
     if (!car) return;
     PrefsManager::setActiveCarId(car->getId());
-    if (MenuUI* hud = menu()) setShown(hud->useCarButton, false);
+    if (GarageMenu* hud = menu()) setShown(hud->useCarButton, false);
 }
 
 void GarageManager::BuyCar(const Car& car) {
@@ -176,7 +178,7 @@ void GarageManager::BuyCar(const Car& car) {
             DialogPanel::Ask(
                 {"WARNING", true, "DEFICIENT_MONEY_QUESTION", "YES", "NO"},
                 [] {
-                    if (MenuUI* hud = menu(); hud && hud->backButton) hud->backButton->onClick.invoke();
+                    if (ScreenStack* stack = screens(kCaller)) stack->pop();
                 },
                 [] {});
             break;
@@ -187,53 +189,61 @@ void GarageManager::BuyCar(const Car& car) {
 
 void GarageManager::ModificationCar() {
     const Car* car = activeCar();
-    MenuUI* hud = menu();
+    GarageMenu* hud = menu();
     if (!car || !hud) return;
     if (!car->purchased()) {
         DialogPanel::Ask(
             {"WARNING", true, "MODIFICATION_WARNING", "BUY", "CANCEL"},
             [] {
-                if (MenuUI* shown = menu(); shown && shown->buyCarButton)
+                if (GarageMenu* shown = menu(); shown && shown->buyCarButton)
                     shown->buyCarButton->onClick.invoke();
             },
             [] {});
         return;
     }
-    setShown(hud->carChangePanel, false);
-    hud->placeCarFeatures(kModificationFeaturesY);
-    setShown(hud->modificationPanel, true);
-    MenuUI::bindBack([this] { closeModification(); });
+    if (ScreenStack* stack = screens(kCaller))
+        stack->push({"Modification",
+                     [] {
+                         if (GarageMenu* shown = menu()) {
+                             setShown(shown->carChangePanel, false);
+                             shown->placeCarFeatures(kModificationFeaturesY);
+                             setShown(shown->modificationPanel, true);
+                         }
+                     },
+                     [this] { closeModification(); }});
 }
 
 void GarageManager::closeModification() {
-    if (MenuUI* hud = menu()) {
+    if (GarageMenu* hud = menu()) {
         setShown(hud->modificationPanel, false);
         hud->placeCarFeatures(kShowroomFeaturesY);
         setShown(hud->carChangePanel, true);
     }
-    MenuUI::bindBack([this] { BackButtonBaseEvent(); });
 }
 
 void GarageManager::SeeCar() {
-    MenuUI* hud = menu();
-    if (!hud) return;
-    setShown(hud->carFeaturesPanel, false);
-    setShown(hud->carChangePanel, false);
-    setShown(hud->shareButton, true);
-    hud->setTransparancy(0.2f);
-    MenuUI::bindBack([this] {
-        if (MenuUI* shown = menu()) {
-            setShown(shown->shareButton, false);
-            setShown(shown->carFeaturesPanel, true);
-            setShown(shown->carChangePanel, true);
-            shown->setTransparancy(0.8f);
-        }
-        MenuUI::bindBack([this] { BackButtonBaseEvent(); });
-    });
+    ScreenStack* stack = screens(kCaller);
+    if (!menu() || !stack) return;
+    stack->push({"SeeCar",
+                 [] {
+                     GarageMenu* hud = menu();
+                     setShown(hud->carFeaturesPanel, false);
+                     setShown(hud->carChangePanel, false);
+                     setShown(hud->shareButton, true);
+                     hud->setTransparancy(0.2f);
+                 },
+                 [] {
+                     if (GarageMenu* hud = menu()) {
+                         setShown(hud->shareButton, false);
+                         setShown(hud->carFeaturesPanel, true);
+                         setShown(hud->carChangePanel, true);
+                         hud->setTransparancy(0.8f);
+                     }
+                 }});
 }
 
 void GarageManager::BackButtonBaseEvent() {
-    MenuUI* hud = menu();
+    GarageMenu* hud = menu();
     if (!hud) return;
     setShown(hud->garage, false);
     setShown(hud->mainMenu, true);

@@ -16,7 +16,7 @@ class CarProperties;
 
 // The garage's showroom: pages through the cars on offer, buys them, chooses the one to drive, shows a
 // car without the interface and shares a picture of it, and opens the modification view. Works the
-// garage part of the menu HUD, whose single back button it rewires at every change of view.
+// garage part of the menu HUD; its views are screens of the menu's screen stack.
 class GarageManager : public engine::Component {
   public:
     static inline engine::Ref<GarageManager> instance;

@@ -7,14 +7,15 @@
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/CarProperties.hpp"
 #include "garage/GarageManager.hpp"
+#include "garage/GarageMenu.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "localisation/TextFormat.hpp"
-#include "menus/MenuUI.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/DialogPanel.hpp"
+#include "services/ScreenStack.hpp"
 
 namespace game {
 namespace {
@@ -120,9 +121,11 @@ constexpr Category<Suspension> category() {
             false};
 }
 
-MenuUI* menu() {
-    if (!MenuUI::instance) engine::log::warning("ModificationButtonEvents: no menu HUD in the scene");
-    return MenuUI::instance.get();
+constexpr std::string_view kCaller = "ModificationButtonEvents";
+
+GarageMenu* menu() {
+    if (!GarageMenu::instance) engine::log::warning("ModificationButtonEvents: no menu HUD in the scene");
+    return GarageMenu::instance.get();
 }
 
 CarProperties* shownCar() {
@@ -184,7 +187,7 @@ void ModificationButtonEvents::SuspensionClickEvent() {
 template <class T>
 void ModificationButtonEvents::openList() {
     constexpr Category<T> kind = category<T>();
-    MenuUI* hud = menu();
+    GarageMenu* hud = menu();
     if (kind.transparency && hud) hud->setTransparancy(*kind.transparency);
     scrollViewContentClear();
     CarProperties* car = shownCar();
@@ -213,7 +216,7 @@ void ModificationButtonEvents::addEntry(CarProperties& car, std::size_t index) {
         if constexpr (std::is_same_v<T, Paint>) icon->setColor(item.color);
     }
     if (auto* background = static_cast<engine::Image*>(child<engine::Image>(entry, "IconBg"))) {
-        const MenuUI* hud = menu();
+        const GarageMenu* hud = menu();
         if (hud) background->setSprite(item.purchased() ? hud->BlueButton : hud->RedButton);
     }
     if (engine::Transform* correct = entry.transform().find("Correct"))
@@ -287,13 +290,17 @@ void ModificationButtonEvents::buyItem(std::size_t index) {
 }
 
 void ModificationButtonEvents::GeneralClickEvent(bool featuresActiveSelf) {
-    MenuUI* hud = menu();
-    if (!hud) return;
-    setShown(hud->modificationPanel, false);
-    setShown(hud->modificationListScrollView, true);
-    setShown(hud->carFeaturesPanel, featuresActiveSelf);
-    hud->placeCarFeatures(kListFeaturesY);
-    MenuUI::bindBack([this] { listBack(); });
+    ScreenStack* stack = screens(kCaller);
+    if (!menu() || !stack) return;
+    stack->push({"ModificationList",
+                 [featuresActiveSelf] {
+                     GarageMenu* hud = menu();
+                     setShown(hud->modificationPanel, false);
+                     setShown(hud->modificationListScrollView, true);
+                     setShown(hud->carFeaturesPanel, featuresActiveSelf);
+                     hud->placeCarFeatures(kListFeaturesY);
+                 },
+                 [this] { listBack(); }});
 }
 
 void ModificationButtonEvents::scrollViewContentClear() {
@@ -312,12 +319,11 @@ void ModificationButtonEvents::BuyProperty(PurchaseResult result, const std::fun
             if (action) action();
             break;
         case PurchaseResult::DeficientMoney:
-            // Back three times: the list, the category buttons, the showroom, the main menu.
+            // From the list back to the main menu, through the category buttons and the showroom.
             DialogPanel::Ask(
                 {"WARNING", true, "DEFICIENT_MONEY_QUESTION", "YES", "NO"},
                 [] {
-                    for (int step = 0; step < 3; ++step)
-                        if (MenuUI* hud = menu(); hud && hud->backButton) hud->backButton->onClick.invoke();
+                    if (ScreenStack* stack = screens(kCaller)) stack->popToMainMenu();
                 },
                 [] {});
             break;
@@ -332,26 +338,24 @@ void ModificationButtonEvents::listBack() {
         car->SelectDefaultProperty();
         refreshFeatures(*car);
     }
-    if (MenuUI* hud = menu()) {
+    if (GarageMenu* hud = menu()) {
         setShown(hud->modificationPanel, true);
         setShown(hud->modificationListScrollView, false);
         hud->placeCarFeatures(kCategoriesFeaturesY);
         setShown(hud->carFeaturesPanel, true);
         hud->setTransparancy(0.8f);
     }
-    MenuUI::bindBack([this] { BackClickEvent(); });
+    // Leaving the category buttons after a list puts the stat bars where this view's own step does.
+    if (ScreenStack* stack = screens(kCaller)) stack->setTopClose([this] { BackClickEvent(); });
 }
 
 void ModificationButtonEvents::BackClickEvent() {
-    MenuUI* hud = menu();
+    GarageMenu* hud = menu();
     if (!hud) return;
     setShown(hud->modificationPanel, false);
     setShown(hud->modificationListScrollView, false);
     hud->placeCarFeatures(kShowroomFeaturesY);
     setShown(hud->carChangePanel, true);
-    MenuUI::bindBack([] {
-        if (GarageManager::instance) GarageManager::instance->BackButtonBaseEvent();
-    });
 }
 
 void ModificationButtonEvents::hidePurchaseButtons() {

@@ -5,9 +5,7 @@
 #include "localisation/LanguageChangeManager.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/math/Mathf.hpp"
 #include "platform/scene/Singleton.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 namespace game {
 
@@ -20,6 +18,7 @@ std::string moneyDisplayText(int money) {
 
 void MenuUI::awake() {
     if (!engine::registerSingleton(instance, *this)) return;
+    GarageMenu::awake();
     PrefsManager::setMoneyChangedListener([] {
         if (instance) instance->UpdateUI();
     });
@@ -37,43 +36,13 @@ void MenuUI::start() {
 void MenuUI::onDestroy() {
     if (instance.get() != this) return;
     instance.reset();
+    GarageMenu::onDestroy();
     PrefsManager::setMoneyChangedListener({});
     LanguageChangeManager::setMenuRefresh({});
 }
 
 void MenuUI::UpdateUI() {
     if (moneyText) moneyText->setText(moneyDisplayText(PrefsManager::money()));
-}
-
-void MenuUI::setTransparancy(float alpha) {
-    if (!canvasBackground) return;
-    engine::Color color = canvasBackground->color();
-    color.a = engine::clamp(alpha, 0.0f, 1.0f);
-    canvasBackground->setColor(color);
-}
-
-void MenuUI::bindBack(std::function<void()> action) {
-    if (!instance || !instance->backButton) {
-        engine::log::warning("MenuUI: no back button to bind");
-        return;
-    }
-    engine::Button& back = *instance->backButton;
-    back.onClick.removeAllListeners();
-    back.onClick.addListener(std::move(action));
-}
-
-void MenuUI::placeCarFeatures(float y) {
-    if (!carFeaturesPanel) return;
-    if (auto* rect = carFeaturesPanel->getComponent<engine::RectTransform>())
-        rect->setAnchoredPosition({0.0f, y});
-}
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (button) button->gameObject().setActive(shown);
 }
 
 void MenuUI::showLevelResult() {

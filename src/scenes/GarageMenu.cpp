@@ -21,6 +21,7 @@
 #include "scenes/LevelPanelBuilder.hpp"
 #include "scenes/MenuPanels.hpp"
 #include "scenes/UiBuilder.hpp"
+#include "services/ScreenStack.hpp"
 
 namespace scenes {
 namespace {
@@ -229,6 +230,46 @@ void show(const engine::Ref<GameObject>& open, const engine::Ref<GameObject>& cl
     game::setShown(open, true);
 }
 
+// A screen over the main menu, which it hides while it is open.
+game::ScreenStack::Screen overMainMenu(std::string name, const engine::Ref<GameObject>& mainMenu,
+                                       const engine::Ref<GameObject>& screen) {
+    return {std::move(name), [mainMenu, screen] { show(screen, mainMenu); },
+            [mainMenu, screen] { show(mainMenu, screen); }};
+}
+
+// Each button of the main menu opens its screen; the back and close buttons go back one screen.
+void bindScreens(game::ScreenStack& stack, const MainMenuButtons& menu, const game::MenuUI& hud,
+                 const LevelPanelScreen& levels, const SettingsScreen& settings) {
+    const engine::Ref<game::ScreenStack> screens(stack);
+    game::ScreenStack::Screen garageView = overMainMenu("Garage", hud.mainMenu, hud.garage);
+    garageView.open = [open = garageView.open] {
+        open();
+        // The stat bars wake with the garage view, and the language may have changed meanwhile.
+        if (game::GarageManager* manager = garage()) manager->refreshView();
+    };
+    garageView.close = [] {
+        if (game::GarageManager* manager = garage()) manager->BackButtonBaseEvent();
+    };
+    const game::ScreenStack::Screen levelPanel =
+        overMainMenu("LevelPanel", hud.mainMenu, levels.panel.gameObject());
+    const game::ScreenStack::Screen settingsScreen =
+        overMainMenu("Settings", hud.mainMenu, engine::Ref<GameObject>(settings.screen));
+    auto opens = [screens](game::ScreenStack::Screen screen) {
+        return [screens, screen] {
+            if (screens) screens->push(screen);
+        };
+    };
+    const auto back = [screens] {
+        if (screens) screens->pop();
+    };
+    menu.garageButton.onClick.addListener(opens(garageView));
+    menu.levelButton.onClick.addListener(opens(levelPanel));
+    menu.settingsButton.onClick.addListener(opens(settingsScreen));
+    hud.backButton->onClick.addListener(back);
+    levels.closeButton.onClick.addListener(back);
+    settings.closeButton.onClick.addListener(back);
+}
+
 }  // namespace
 
 void buildGarageMenu(std::vector<game::Car> cars) {
@@ -244,18 +285,7 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     buildGarageView(at, hud);
     LevelPanelScreen levels = buildLevelPanel(at);
     SettingsScreen settings = buildSettingsScreen(at);
-    const engine::Ref<GameObject> mainMenu = hud.mainMenu, garageView = hud.garage;
-    const engine::Ref<GameObject> settingsScreen(settings.screen);
-    menu.garageButton.onClick.addListener([mainMenu, garageView] {
-        show(garageView, mainMenu);
-        // The stat bars wake with the garage view, and the language may have changed meanwhile.
-        if (game::GarageManager* manager = garage()) manager->refreshView();
-    });
-    const engine::Ref<GameObject> levelPanel(levels.panel.gameObject());
-    menu.levelButton.onClick.addListener([mainMenu, levelPanel] { show(levelPanel, mainMenu); });
-    levels.closeButton.onClick.addListener([mainMenu, levelPanel] { show(mainMenu, levelPanel); });
-    menu.settingsButton.onClick.addListener([mainMenu, settingsScreen] { show(settingsScreen, mainMenu); });
-    settings.closeButton.onClick.addListener([mainMenu, settingsScreen] { show(mainMenu, settingsScreen); });
+    bindScreens(canvas.gameObject().addComponent<game::ScreenStack>(), menu, hud, levels, settings);
     buildGarageManager(std::move(cars));
 }
 

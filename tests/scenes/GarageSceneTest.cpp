@@ -9,6 +9,7 @@
 #include "garage/CarProperties.hpp"
 #include "hud/SteeringType.hpp"
 #include "levels/LevelManager.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Quality.hpp"
 #include "platform/ui/Slider.hpp"
 #include "scenes/GarageSceneFixture.hpp"
@@ -213,6 +214,36 @@ TEST_F(GarageScene, ABoughtAirSuspensionShowsItsControlWhoseHeightsAreStoredScra
     EXPECT_FLOAT_EQ(car.wheels.all()[0]->wheelCollider->suspensionDistance(), front);
     press("backButton");
     EXPECT_FALSE(shown("FrontDecrease"));
+}
+
+TEST_F(GarageScene, EscapeAndAControllersBackGoBackOneScreenEverywhere) {
+    const auto tap = [this](engine::Key key) {
+        engine::Input::injectKey(key, true);
+        frames(1);
+        engine::Input::injectKey(key, false);
+        frames(1);
+    };
+    openGarage();
+    press("modificationButton");
+    press("engineButton");
+    pressEntry(3);
+    tap(engine::Key::Escape);
+    EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 700.0f)
+        << "the fitted engine is back";
+    EXPECT_TRUE(shown("paintButton"));
+    tap(engine::Key::GamepadBack);
+    EXPECT_TRUE(shown("nextButton"));
+    tap(engine::Key::Escape);
+    EXPECT_TRUE(shown("playButton"));
+    tap(engine::Key::Escape);
+    EXPECT_TRUE(shown("playButton")) << "the main menu stays";
+    for (const char* opens : {"levelButton", "settingsButton"}) {
+        press(opens);
+        EXPECT_FALSE(shown("playButton")) << opens;
+        tap(engine::Key::Escape);
+        EXPECT_TRUE(shown("playButton")) << opens;
+    }
+    engine::Input::reset();
 }
 
 TEST_F(GarageScene, ViewingTheCarHidesTheControlsAndBackReturnsToTheShowroom) {
