@@ -1,6 +1,9 @@
 #include "core/PrefsManager.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "core/Encryption.hpp"
 #include "platform/log/Log.hpp"
@@ -50,9 +53,26 @@ int PrefsManager::money() {
     return 0;
 }
 
-void PrefsManager::setMoney(int value) {
-    engine::settings().setString(MONEY_KEY, Encryption::Encrypt(std::to_string(value)));
-    if (moneyChangedListener()) moneyChangedListener()();
+bool PrefsManager::setMoney(int value) {
+    engine::SettingsStore& store = engine::settings();
+    const bool stored = store.setString(MONEY_KEY, Encryption::Encrypt(std::to_string(value)));
+    store.whenSettled([] {
+        if (moneyChangedListener()) moneyChangedListener()();
+    });
+    return stored;
+}
+
+bool PrefsManager::addMoney(int amount, const std::function<void()>& alongWith) {
+    engine::SettingsStore::Transaction change(engine::settings());
+    if (alongWith) alongWith();
+    setMoney(saturatingSum(money(), amount));
+    return change.commit();
+}
+
+int PrefsManager::saturatingSum(int money, int amount) {
+    const std::int64_t sum = std::int64_t{money} + amount;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string PrefsManager::ActiveCarId() {

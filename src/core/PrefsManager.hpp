@@ -16,8 +16,13 @@ class PrefsManager {
 
     // 0 when nothing is stored yet (nothing is written then) or when the stored text is not scrambled money.
     static int money();
-    // Every change of money goes through here, read-modify-write by the caller.
-    static void setMoney(int value);
+    // False when the save could not be written. The money display refreshes once the change is settled.
+    static bool setMoney(int value);
+    // Every change of money goes through here: adds `amount` (a price is negative), saturating at the
+    // ends of the int range, together with what `alongWith` stores (the ownership record, the status of
+    // what was won), in one commit. False when the save could not be written; then nothing changed.
+    static bool addMoney(int amount, const std::function<void()>& alongWith = {});
+    static int saturatingSum(int money, int amount);
 
     // On first read stores the garage's first car; "" (and nothing stored) when the garage is not there.
     static std::string ActiveCarId();

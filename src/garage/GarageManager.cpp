@@ -182,6 +182,9 @@ void GarageManager::BuyCar(const Car& car) {
                 },
                 [] {});
             break;
+        case PurchaseResult::SaveFailed:
+            DialogPanel::TellSaveFailed();
+            break;
         default:
             break;
     }

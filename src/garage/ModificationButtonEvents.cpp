@@ -279,14 +279,13 @@ void ModificationButtonEvents::buyItem(std::size_t index) {
     constexpr Category<T> kind = category<T>();
     CarProperties* car = shownCar();
     if (!car || index >= (car->*kind.list).size()) return;
-    const PurchaseResult result = (car->*kind.list)[index].Buy();
+    const T& item = (car->*kind.list)[index];
+    // A bought item is fitted at once, in the purchase's own commit.
+    const PurchaseResult result = item.Buy([&] { (car->*kind.use)(&item); });
     BuyProperty(result, [this] { openList<T>(); });
     if (result != PurchaseResult::PurchaseSuccessful) return;
-    // A bought item is fitted at once.
-    const T& item = (car->*kind.list)[index];
-    (car->*kind.select)(&item);
     afterSelect(*car, item);
-    useItem<T>(index);
+    if (useButton) useButton->gameObject().setActive(false);
 }
 
 void ModificationButtonEvents::GeneralClickEvent(bool featuresActiveSelf) {
@@ -326,6 +325,9 @@ void ModificationButtonEvents::BuyProperty(PurchaseResult result, const std::fun
                     if (ScreenStack* stack = screens(kCaller)) stack->popToMainMenu();
                 },
                 [] {});
+            break;
+        case PurchaseResult::SaveFailed:
+            DialogPanel::TellSaveFailed();
             break;
         default:
             break;

@@ -1,7 +1,6 @@
 #include "garage/Purchase.hpp"
 
 #include <cstdint>
-#include <functional>
 
 #include "core/Encryption.hpp"
 #include "core/PrefsManager.hpp"
@@ -24,12 +23,16 @@ bool purchase::owned(std::string_view id, int price) {
     return Encryption::Decrypt(store.getString(key)) == kPurchased;
 }
 
-PurchaseResult purchase::buy(std::string_view id, int price) {
+PurchaseResult purchase::buy(std::string_view id, int price, const std::function<void()>& alongWith) {
+    // The checks are inside the transaction, so what they read still holds when it commits.
+    engine::SettingsStore::Transaction purchase(engine::settings());
     if (owned(id, price)) return PurchaseResult::AlreadyPurchased;
     if (PrefsManager::money() < price) return PurchaseResult::DeficientMoney;
-    engine::settings().setString(SaveKeys::ownership(id), Encryption::Encrypt(kPurchased));
-    PrefsManager::setMoney(PrefsManager::money() - price);
-    return PurchaseResult::PurchaseSuccessful;
+    const bool stored = PrefsManager::addMoney(-price, [&] {
+        engine::settings().setString(SaveKeys::ownership(id), Encryption::Encrypt(kPurchased));
+        if (alongWith) alongWith();
+    });
+    return stored && purchase.commit() ? PurchaseResult::PurchaseSuccessful : PurchaseResult::SaveFailed;
 }
 
 std::string defaultRecordId() {

@@ -19,7 +19,10 @@ struct UpgradeItem {
     int price = 0;
 
     bool purchased() const { return purchase::owned(id, price); }
-    PurchaseResult Buy() const { return purchase::buy(id, price); }
+    // `alongWith` stores what goes with the purchase in its commit (fitting the item).
+    PurchaseResult Buy(const std::function<void()>& alongWith = {}) const {
+        return purchase::buy(id, price, alongWith);
+    }
 
   protected:
     // Whether the fitted-item key of `carId` for `category` holds this item's id.

@@ -32,15 +32,16 @@ LevelStatus LevelRecord::status() const {
                                                                                   : LevelStatus::InComplete;
 }
 
-void LevelRecord::completed() const {
+bool LevelRecord::completed() const {
     // Without a key nothing can remember the completion, and paying would let it be paid forever.
     if (id.empty()) {
         engine::log::warning("Level: a record without an id was completed; nothing stored, no reward paid");
-        return;
+        return false;
     }
-    engine::settings().setString(SaveKeys::status(id),
-                                 Encryption::Encrypt(levelStatusName(LevelStatus::Completed)));
-    PrefsManager::setMoney(PrefsManager::money() + reward);
+    return PrefsManager::addMoney(reward, [this] {
+        engine::settings().setString(SaveKeys::status(id),
+                                     Encryption::Encrypt(levelStatusName(LevelStatus::Completed)));
+    });
 }
 
 void LevelRecord::ensureId() {

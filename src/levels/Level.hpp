@@ -16,8 +16,9 @@ struct LevelRecord {
 
     // Read from the store on every call; a missing or unreadable value is InComplete.
     LevelStatus status() const;
-    // Stores Completed and pays the reward, every time it is called.
-    void completed() const;
+    // Stores Completed and pays the reward in one commit, every time it is called. False when the save
+    // could not be written; then nothing changed.
+    bool completed() const;
     // A record made without an id takes a fresh one, digits only.
     void ensureId();
 };

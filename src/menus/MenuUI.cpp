@@ -6,6 +6,9 @@
 #include "localisation/LanguageManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Singleton.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/SettingsStore.hpp"
+#include "services/DialogPanel.hpp"
 
 namespace game {
 
@@ -31,6 +34,9 @@ void MenuUI::awake() {
 
 void MenuUI::start() {
     UpdateUI();
+    // Once a run, on the first menu: the save fell back to memory at start.
+    if (engine::settings().takeFallbackNotice())
+        DialogPanel::Ask({"WARNING", true, "PROGRESS_NOT_SAVED_MESSAGE", "OK", ""}, [] {}, {});
 }
 
 void MenuUI::onDestroy() {
@@ -59,7 +65,9 @@ void MenuUI::showLevelResult() {
     std::string mode = language ? language->GetKeyValueWithFormat("LEVEL_WITH_VALUE", TextTransform::Default,
                                                                   {levels.findLevelNo(*level)})
                                 : std::string();
-    levelCompleted(mode, level->reward, [level] { level->completed(); });
+    levelCompleted(mode, level->reward, [level] {
+        if (!level->completed()) DialogPanel::TellSaveFailed();
+    });
 }
 
 }  // namespace game

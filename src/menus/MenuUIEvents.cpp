@@ -4,8 +4,6 @@
 #include "levels/LevelManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/services/Adverts.hpp"
-#include "platform/services/Services.hpp"
 #include "services/DialogPanel.hpp"
 #include "services/LoadingManager.hpp"
 
@@ -25,15 +23,7 @@ void MenuUIEvents::QuitApp() {
 }
 
 void MenuUIEvents::FreeCash() {
-    engine::Adverts& adverts = engine::adverts();
-    if (adverts.isRewardedVideoReady()) {
-        adverts.showRewardedVideo([](bool earned) {
-            if (earned) PrefsManager::setMoney(PrefsManager::money() + kFreeCashAmount);
-        });
-        return;
-    }
-    // Only the positive button, so the player can close the message.
-    DialogPanel::Ask({"WARNING", true, "VIDEO_NOT_READY", "OK", ""}, [] {}, {});
+    if (!PrefsManager::addMoney(kFreeCashAmount)) DialogPanel::TellSaveFailed();
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ class MenuUIEvents : public engine::Component {
     void PlayGame();
     // Asks before quitting.
     void QuitApp();
-    // Pays after a rewarded video watched to the end; without a video ready, says so.
+    // A gift of money; says so when the save cannot take it.
     void FreeCash();
 };
 

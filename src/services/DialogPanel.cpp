@@ -64,4 +64,9 @@ void DialogPanel::hide() {
     if (canvas) canvas->setActive(false);
 }
 
+void DialogPanel::TellSaveFailed() {
+    // Only the positive button, so the player can close the message.
+    Ask({"WARNING", true, "SAVE_FAILED_MESSAGE", "OK", ""}, [] {}, {});
+}
+
 }  // namespace game

@@ -50,6 +50,9 @@ class DialogPanel : public engine::Component {
     static void Ask(const Keys& keys, PositiveButtonEvent positiveButtonEvent,
                     NegativeButtonEvent negativeButtonEvent);
 
+    // Tells the player that a change could not be saved and so did not happen.
+    static void TellSaveFailed();
+
   private:
     void bind(engine::Button* button, const std::string& caption, std::function<void()> event);
     void hide();

@@ -17,7 +17,7 @@ constexpr const char* kCategories[] = {"paint",  "spoiler",  "roof",  "rim",
                                        "engine", "handling", "brake", "suspension"};
 constexpr const char* kCars[] = {"coupe", "hatch", "muscle", "rally", "gt"};
 
-// Into the garage, a look at a car the player cannot afford, the free cash advert watched to the end,
+// Into the garage, a look at a car the player cannot afford, the free cash gift,
 // then back to the first car and a blue paint bought for it.
 constexpr const char* kFirstVisit = R"(
 6.0 click garageButton

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "core/Encryption.hpp"
 #include "platform/log/Log.hpp"
@@ -44,6 +45,40 @@ TEST_F(PrefsManagerTest, MoneyIsStoredScrambledAndTheDisplayRefreshes) {
     EXPECT_EQ(Encryption::Decrypt(stored), "750");
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(PrefsManager::money(), 750);
+}
+
+TEST_F(PrefsManagerTest, AddingMoneyStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        int money;
+        int amount;
+        int after;
+    };
+    for (const Case c : {Case{most - 2001, 2000, most - 1}, Case{most - 2000, 2000, most},
+                         Case{most - 1999, 2000, most}, Case{most, 2000, most}, Case{most, most, most},
+                         Case{0, -500, -500}, Case{least + 10, -500, least}}) {
+        SCOPED_TRACE(testing::Message() << c.money << " + " << c.amount);
+        EXPECT_EQ(PrefsManager::saturatingSum(c.money, c.amount), c.after);
+        PrefsManager::setMoney(c.money);
+        EXPECT_TRUE(PrefsManager::addMoney(c.amount));
+        EXPECT_EQ(PrefsManager::money(), c.after);
+    }
+}
+
+TEST_F(PrefsManagerTest, MoneyAndWhatGoesWithItAreOneCommitAndTheDisplayShowsWhatStays) {
+    PrefsManager::setMoney(100);
+    std::vector<int> shown;
+    PrefsManager::setMoneyChangedListener([&] { shown.push_back(PrefsManager::money()); });
+    EXPECT_TRUE(PrefsManager::addMoney(50, [&] { store().setString("won", "yes"); }));
+    EXPECT_EQ(shown, std::vector<int>{150});
+    {
+        engine::SettingsStore::Transaction outer(store());
+        EXPECT_TRUE(PrefsManager::addMoney(25, [&] { store().setString("won", "twice"); }));
+        EXPECT_EQ(shown, std::vector<int>{150}) << "nothing shows before the outer change ends";
+    }  // left without a commit
+    EXPECT_EQ(shown, (std::vector<int>{150, 150}));
+    EXPECT_EQ(store().getString("won"), "yes");
 }
 
 TEST_F(PrefsManagerTest, MoneyRoundTripsThroughTheStore) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Encryption.hpp"
 #include "core/PrefsManager.hpp"
 #include "garage/Car.hpp"
@@ -8,6 +10,8 @@
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/FailingDisk.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -55,6 +59,34 @@ TEST_F(PurchaseTest, BuyChecksOwnershipAndMoneyThenStoresTheRecordAndTakesThePri
         EXPECT_EQ(store().hasKey(item.id), c.recordAfter);
         EXPECT_EQ(item.purchased(), c.price == 0 || c.recordAfter);
     }
+}
+
+// Ownership, money and the fitting that goes with the purchase: all stored, or a reported failure that
+// leaves the save as it was, wherever the disk fills up.
+TEST_F(PurchaseTest, ABuyThatCannotBeSavedChangesNothingAndSaysSo) {
+    testing_support::TempDir dir;
+    testing_support::FailingDisk disk;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    store().setString("coupebrake", "stock_brake");
+    PrefsManager::setMoney(900);
+    const game::Brake item = brake(500);
+    std::optional<PurchaseResult> result;
+    testing_support::atEveryPointOfFailure(
+        disk,
+        [&] {
+            result = item.Buy([&] { store().setString("coupebrake", item.id); });
+            return result == PurchaseResult::PurchaseSuccessful;
+        },
+        [&](bool stored) {
+            EXPECT_EQ(result, stored ? PurchaseResult::PurchaseSuccessful : PurchaseResult::SaveFailed);
+            auto reader = engine::SettingsStore::openInFolder(dir.path());
+            EXPECT_EQ(reader->hasKey(item.id), stored);
+            EXPECT_EQ(reader->getString("coupebrake"), stored ? item.id : "stock_brake");
+            EXPECT_EQ(PrefsManager::money(), stored ? 400 : 900);
+            EXPECT_EQ(item.purchased(), stored);
+        });
+    EXPECT_EQ(static_cast<int>(PurchaseResult::SaveFailed), 4);
+    engine::installSettings(nullptr);  // closed while the disk is there
 }
 
 TEST_F(PurchaseTest, TheOwnershipRecordIsScrambledDifferentlyEachTime) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "core/Encryption.hpp"
 #include "core/PrefsManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
+#include "support/FailingDisk.hpp"
 #include "support/TempDir.hpp"
 
 namespace game {
@@ -89,6 +91,33 @@ TEST_F(LevelTest, CompletingATaskPaysItsRewardOnEveryCallAndMarksIt) {
     EXPECT_EQ(PrefsManager::money(), 2000);
 }
 
+TEST_F(LevelTest, ARewardNearTheLargestMoneyStopsThere) {
+    constexpr int most = std::numeric_limits<int>::max();
+    level.highway.reward = 5000;
+    PrefsManager::setMoney(most - 1000);
+    EXPECT_TRUE(level.highway.completed());
+    EXPECT_EQ(PrefsManager::money(), most);
+    EXPECT_TRUE(level.highway.completed());
+    EXPECT_EQ(PrefsManager::money(), most);
+}
+
+TEST_F(LevelTest, ACompletionThatCannotBeSavedStoresAndPaysNothingAndSaysSo) {
+    testing_support::FailingDisk disk;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    PrefsManager::setMoney(1000);
+    for (LevelRecord* record : {static_cast<LevelRecord*>(&level), static_cast<LevelRecord*>(&level.drift)}) {
+        const int before = PrefsManager::money();
+        testing_support::atEveryPointOfFailure(
+            disk, [&] { return record->completed(); },
+            [&](bool stored) {
+                auto reader = engine::SettingsStore::openInFolder(dir.path());
+                EXPECT_EQ(reader->hasKey(record->id), stored) << record->id;
+                EXPECT_EQ(PrefsManager::money(), stored ? before + record->reward : before);
+            });
+    }
+    engine::installSettings(nullptr);  // closed while the disk is there
+}
+
 TEST_F(LevelTest, TheLevelCountsAsDoneOnlyWithAllFourTasksAndCompletesOnItsOwn) {
     for (LevelRecord* task :
          std::initializer_list<LevelRecord*>{&level.checkpoint, &level.highway, &level.park}) {
@@ -110,7 +139,7 @@ TEST_F(LevelTest, ARecordWithoutAnIdStoresAndPaysNothing) {
     CheckPoint task;
     task.reward = 300;
     engine::log::Capture log;
-    task.completed();
+    EXPECT_FALSE(task.completed());
     EXPECT_EQ(PrefsManager::money(), 0);
     EXPECT_FALSE(engine::settings().hasKey(""));
     EXPECT_EQ(task.status(), LevelStatus::InComplete);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+
 #include "core/PrefsManager.hpp"
 #include "levels/LevelManager.hpp"
 #include "localisation/LanguageManager.hpp"
@@ -11,6 +14,8 @@
 #include "platform/ui/RectTransform.hpp"
 #include "scenes/MenuPanels.hpp"
 #include "services/DialogPanel.hpp"
+#include "support/FailingDisk.hpp"
+#include "support/TempDir.hpp"
 
 namespace game {
 namespace {
@@ -88,26 +93,70 @@ TEST_F(MenuUITest, FreeCashThreeTimesAddsSixThousandAndTheTextFollows) {
         EXPECT_EQ(hud.moneyText->text(), text);
     }
     EXPECT_EQ(PrefsManager::money(), 6000);
-    EXPECT_EQ(adverts->rewardedShown, 3);
 }
 
-TEST_F(MenuUITest, FreeCashPaysNothingForASkippedVideo) {
-    adverts->earnReward = false;
-    events().FreeCash();
-    EXPECT_EQ(PrefsManager::money(), 0);
-}
-
-TEST_F(MenuUITest, FreeCashWithoutAVideoReadySaysSoAndPaysNothing) {
+TEST_F(MenuUITest, FreeCashPaysAtOnceWithoutAnyAdvert) {
     DialogPanel& panel = dialog();
     adverts->ready = false;
     events().FreeCash();
+    EXPECT_EQ(PrefsManager::money(), MenuUIEvents::kFreeCashAmount);
     EXPECT_EQ(adverts->rewardedShown, 0);
+    EXPECT_FALSE(panel.canvas->activeSelf());
+}
+
+TEST_F(MenuUITest, FreeCashStopsAtTheLargestMoney) {
+    constexpr int most = std::numeric_limits<int>::max();
+    for (auto [before, after] : {std::pair{most - 2001, most - 1}, {most - 1999, most}, {most, most}}) {
+        PrefsManager::setMoney(before);
+        events().FreeCash();
+        EXPECT_EQ(PrefsManager::money(), after) << before;
+    }
+}
+
+TEST_F(MenuUITest, FreeCashThatCannotBeSavedPaysNothingAndSaysSo) {
+    testing_support::TempDir dir;
+    testing_support::FailingDisk disk;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    DialogPanel& panel = dialog();
+    disk.allowWrites(0);
+    events().FreeCash();
+    disk.allowWrites(testing_support::FailingDisk::unlimited);
     EXPECT_EQ(PrefsManager::money(), 0);
     ASSERT_TRUE(panel.canvas->activeSelf());
     EXPECT_EQ(panel.uiTextTitle->text(), warningTitle());
-    EXPECT_EQ(panel.uiTextDescription->text(), "No video is available right now. Please try again later.");
+    EXPECT_EQ(
+        panel.uiTextDescription->text(),
+        "Your progress could not be saved, so nothing was changed. Check that the device has free space "
+        "and try again.");
     EXPECT_FALSE(panel.uiButtonNegative->gameObject().activeSelf());
+    engine::installSettings(nullptr);  // closed while the disk is there
+}
+
+TEST_F(MenuUITest, ASaveThatFellBackToMemoryIsToldOnceOnTheFirstMenu) {
+    testing_support::TempDir dir;
+    std::ofstream(dir / "plain-file") << "x";
+    // A folder under a regular file cannot be made, not even by root.
+    engine::installSettings(engine::SettingsStore::openInFolder(dir / "plain-file" / "data"));
+    engine::settings().setString("Language", "TR");
+    LanguageDataManager::instance().LoadLastSavedData();
+    DialogPanel& panel = dialog();
+    menu();
+    ASSERT_TRUE(panel.canvas->activeSelf());
+    EXPECT_EQ(panel.uiTextDescription->text(),
+              "Kayıt dosyasına yazılamıyor. Oynayabilirsin, ancak ilerlemen bu sefer kaydedilmeyecek.");
     panel.uiButtonPositive->onClick.invoke();
+
+    GameObject::destroy(MenuUI::instance->gameObject());
+    frames(1);
+    menu();
+    EXPECT_FALSE(panel.canvas->activeSelf()) << "once a run";
+}
+
+TEST_F(MenuUITest, ASaveOnFileIsNotMentioned) {
+    testing_support::TempDir dir;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    DialogPanel& panel = dialog();
+    menu();
     EXPECT_FALSE(panel.canvas->activeSelf());
 }
 

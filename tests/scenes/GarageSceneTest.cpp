@@ -13,6 +13,8 @@
 #include "platform/render/Quality.hpp"
 #include "platform/ui/Slider.hpp"
 #include "scenes/GarageSceneFixture.hpp"
+#include "support/FailingDisk.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -361,6 +363,59 @@ TEST_F(GarageScene, AnItemOneDollarShortAsksAndYesWalksBackToTheMainMenu) {
     EXPECT_TRUE(shown("playButton")) << "list, categories, showroom, main menu";
     EXPECT_FALSE(shown("paintButton"));
     EXPECT_FLOAT_EQ(shownCar().getCarMovement()->carConfig.EngineTorque, 700.0f) << "the try-on is undone";
+}
+
+// The save on a disk that fills up while the player shops.
+class GarageSceneOnAFillingDisk : public GarageScene {
+  protected:
+    void SetUp() override {
+        engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+        engine::settings().setString("Language", "EN");
+        GarageScene::SetUp();
+    }
+    ~GarageSceneOnAFillingDisk() override { engine::installSettings(nullptr); }
+
+    void expectToldNothingWasSaved() {
+        ASSERT_TRUE(dialogShown());
+        EXPECT_EQ(dialogTitle(), "WARNING!");
+        EXPECT_EQ(textOf("uiTextDescription"),
+                  "Your progress could not be saved, so nothing was changed. Check that the device has free "
+                  "space and try again.");
+        EXPECT_FALSE(shown("uiButtonNegative"));
+        press("uiButtonPositive");
+        EXPECT_FALSE(dialogShown());
+    }
+
+    testing_support::TempDir dir;
+    testing_support::FailingDisk disk;
+};
+
+TEST_F(GarageSceneOnAFillingDisk, ACarOrAnItemThatCannotBeSavedIsNotBoughtAndTheDialogSaysSo) {
+    PrefsManager::setMoney(20000);
+    openGarage();
+    press("nextButton");
+    disk.allowWrites(0);
+    press("buyCarButton");
+    expectToldNothingWasSaved();
+    EXPECT_FALSE(garage()->carList[1].purchased());
+    EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe");
+
+    press("previousButton");
+    press("modificationButton");
+    press("engineButton");
+    pressEntry(2);
+    press("buyButton");
+    expectToldNothingWasSaved();
+    EXPECT_FALSE(shownCar().engineList[1].purchased());
+    EXPECT_EQ(engine::settings().getString("coupeengine"), "coupe_engine_stock");
+    EXPECT_EQ(PrefsManager::money(), 20000);
+    EXPECT_EQ(textOf("moneyText"), "20,000$");
+    EXPECT_TRUE(shown("buyButton")) << "the player may try again";
+
+    disk.allowWrites(testing_support::FailingDisk::unlimited);
+    press("buyButton");
+    EXPECT_EQ(engine::settings().getString("coupeengine"), "coupe_engine_tuned");
+    EXPECT_EQ(PrefsManager::money(), 16000);
 }
 
 class GarageSceneWithAnUnknownCar : public GarageScene {

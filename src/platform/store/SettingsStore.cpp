@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/log/Log.hpp"
 
@@ -156,6 +157,12 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
+    std::unique_ptr<SettingsStore> store = openFileStore(file);
+    store->fallbackNoticeDue_ = !store->persistent_;
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openFileStore(const fs::path& file) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->file_ = plainPath(file);
     const fs::path folder = store->file_.parent_path();
@@ -396,11 +403,16 @@ float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
     return value;
 }
 
-void SettingsStore::write(std::string_view key, std::string_view kind,
+bool SettingsStore::write(std::string_view key, std::string_view kind,
                           const std::function<int(sqlite3_stmt*)>& bindValue) {
     if (!upsert_) {
         log::error("settings: no usable store; key " + quoted(key) + " was not stored");
-        return;
+        return noteWrite(false);
+    }
+    // A doomed transaction rolls back anyway; writing more into it would only hide what failed first.
+    if (transactionDoomed_) {
+        log::error("settings: key " + quoted(key) + " was not stored: an earlier change it goes with failed");
+        return false;
     }
     ResetOnExit reset(upsert_);
     bindText(upsert_, 1, key);
@@ -409,23 +421,30 @@ void SettingsStore::write(std::string_view key, std::string_view kind,
     if (code == SQLITE_OK) code = sqlite3_step(upsert_);
     if (code != SQLITE_DONE)
         log::error("settings: cannot store key " + quoted(key) + ": " + sqlite3_errmsg(db_));
+    return noteWrite(code == SQLITE_DONE);
 }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) {
-    write(key, "string", [&](sqlite3_stmt* statement) { return bindText(statement, 3, value); });
+bool SettingsStore::noteWrite(bool stored) {
+    if (!stored && transactionDepth_ > 0) transactionDoomed_ = true;
+    return stored;
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
-    write(key, "int", [&](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 3, value); });
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    return write(key, "string", [&](sqlite3_stmt* statement) { return bindText(statement, 3, value); });
 }
 
-void SettingsStore::setFloat(std::string_view key, float value) {
+bool SettingsStore::setInt(std::string_view key, int value) {
+    return write(key, "int", [&](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 3, value); });
+}
+
+bool SettingsStore::setFloat(std::string_view key, float value) {
     // SQLite would store NaN as NULL; keep the last good value instead.
     if (std::isnan(value)) {
         log::warning("settings: key " + quoted(key) + " was given a float that is not a number; not stored");
-        return;
+        return noteWrite(false);
     }
-    write(key, "float", [&](sqlite3_stmt* statement) { return sqlite3_bind_double(statement, 3, value); });
+    return write(key, "float",
+                 [&](sqlite3_stmt* statement) { return sqlite3_bind_double(statement, 3, value); });
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
@@ -438,15 +457,69 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return code == SQLITE_ROW;
 }
 
-void SettingsStore::deleteKey(std::string_view key) {
+bool SettingsStore::deleteKey(std::string_view key) {
     if (!erase_) {
         log::error("settings: no usable store; key " + quoted(key) + " was not deleted");
-        return;
+        return noteWrite(false);
     }
+    if (transactionDoomed_) return false;
     ResetOnExit reset(erase_);
     bindText(erase_, 1, key);
-    if (sqlite3_step(erase_) != SQLITE_DONE)
-        log::error("settings: cannot delete key " + quoted(key) + ": " + sqlite3_errmsg(db_));
+    const bool erased = sqlite3_step(erase_) == SQLITE_DONE;
+    if (!erased) log::error("settings: cannot delete key " + quoted(key) + ": " + sqlite3_errmsg(db_));
+    return noteWrite(erased);
+}
+
+bool SettingsStore::takeFallbackNotice() {
+    return std::exchange(fallbackNoticeDue_, false);
+}
+
+void SettingsStore::whenSettled(std::function<void()> action) {
+    if (transactionDepth_ > 0)
+        whenSettled_.push_back(std::move(action));
+    else if (action)
+        action();
+}
+
+bool SettingsStore::runControl(const char* sql) {
+    const int code = db_ ? runStatement(db_, sql) : SQLITE_MISUSE;
+    if (code != SQLITE_OK)
+        log::error(std::string("settings: ") + sql + " failed: " + (db_ ? sqlite3_errmsg(db_) : "no store"));
+    return code == SQLITE_OK;
+}
+
+void SettingsStore::settle() {
+    // The actions may start a transaction of their own.
+    std::vector<std::function<void()>> actions = std::move(whenSettled_);
+    whenSettled_.clear();
+    for (auto& action : actions)
+        if (action) action();
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+    // IMMEDIATE takes the write lock now, so the values read inside stay current until the commit.
+    if (store_.transactionDepth_++ == 0 && !store_.runControl("BEGIN IMMEDIATE"))
+        store_.transactionDoomed_ = true;
+}
+
+SettingsStore::Transaction::~Transaction() {
+    if (!ended_) end(false);
+}
+
+bool SettingsStore::Transaction::commit() {
+    return !ended_ && end(true);
+}
+
+bool SettingsStore::Transaction::end(bool keep) {
+    ended_ = true;
+    if (!keep) store_.transactionDoomed_ = true;
+    if (--store_.transactionDepth_ > 0) return !store_.transactionDoomed_;
+    bool committed = !store_.transactionDoomed_ && store_.runControl("COMMIT");
+    // SQLite ends a transaction by itself after some failures; roll back only one still open.
+    if (!committed && store_.db_ && !sqlite3_get_autocommit(store_.db_)) store_.runControl("ROLLBACK");
+    store_.transactionDoomed_ = false;
+    store_.settle();
+    return committed;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,10 +15,33 @@ namespace engine {
 
 // The persistent key-value store of the player's settings and progress, one SQLite file:
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)   kind is 'string', 'int' or 'float'.
-// Every set is its own committed transaction, so a crash loses nothing that was set.
-// Reading a key with a getter of another kind gives the default (and one log line per key and kind).
+// Every set outside a Transaction is its own committed transaction, so a crash loses nothing that was
+// set; changes that must hold together go into one Transaction. Setters report whether the value was
+// stored. Reading a key with a getter of another kind gives the default (and one log line per key and kind).
 class SettingsStore {
   public:
+    // One commit for changes that must hold together: the outermost scope opens with BEGIN IMMEDIATE
+    // (so a read-modify-write inside cannot interleave with another writer) and its commit() commits.
+    // When a write inside fails, or any scope ends without commit() (an early return, an exception),
+    // the whole outermost transaction rolls back and the save is as it was. Scopes nest: an inner
+    // commit() only closes the inner scope.
+    class Transaction {
+      public:
+        explicit Transaction(SettingsStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // True when every write so far was stored and, for the outermost scope, committed.
+        bool commit();
+
+      private:
+        bool end(bool keep);
+
+        SettingsStore& store_;
+        bool ended_ = false;
+    };
+
     // The file name of the store inside the data folder.
     static constexpr std::string_view fileName = "prefs.sqlite";
 
@@ -41,22 +65,31 @@ class SettingsStore {
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
 
-    void setString(std::string_view key, std::string_view value);
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
+    // False (with a log line) when the value was not stored; inside a Transaction that dooms it.
+    bool setString(std::string_view key, std::string_view value);
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
 
     bool hasKey(std::string_view key) const;
-    void deleteKey(std::string_view key);
+    bool deleteKey(std::string_view key);
+
+    // Runs `action` when the outermost Transaction has ended, committed or rolled back, so that what
+    // it shows reads the save as it stays; outside a Transaction, at once.
+    void whenSettled(std::function<void()> action);
 
     const std::filesystem::path& file() const { return file_; }
     // False when the store fell back to memory because no file could be used.
     bool persistent() const { return persistent_; }
+    // True once for a store that was meant to be a file and fell back to memory, so that the player
+    // is told once that this run's progress will not be kept.
+    bool takeFallbackNotice();
 
   private:
     enum class OpenResult { Ready, Broken, Unwritable };
     using RowReader = std::function<bool(sqlite3_stmt*)>;
 
     SettingsStore() = default;
+    static std::unique_ptr<SettingsStore> openFileStore(const std::filesystem::path& file);
 
     OpenResult openFile();
     OpenResult checkSchema();
@@ -74,11 +107,20 @@ class SettingsStore {
     bool readRow(std::string_view key, std::string_view wanted, int storageType, const RowReader& read) const;
     void reportOnce(std::string message) const;
     // Stores one row in its own transaction; `bindValue` binds parameter 3.
-    void write(std::string_view key, std::string_view kind,
+    bool write(std::string_view key, std::string_view kind,
                const std::function<int(sqlite3_stmt*)>& bindValue);
+    // Inside a Transaction a refused or failed write dooms it; outside it changes nothing.
+    bool noteWrite(bool stored);
+    bool runControl(const char* sql);
+    void settle();
 
     std::filesystem::path file_;
     bool persistent_ = false;
+    bool fallbackNoticeDue_ = false;
+    // Open Transaction scopes, and whether a write or a scope inside them failed.
+    int transactionDepth_ = 0;
+    bool transactionDoomed_ = false;
+    std::vector<std::function<void()>> whenSettled_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

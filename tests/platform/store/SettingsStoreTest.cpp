@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/log/Log.hpp"
+#include "support/FailingDisk.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -324,6 +325,8 @@ TEST_F(SettingsStoreTest, AnUnwritableDataFolderRunsInMemory) {
     EXPECT_EQ(store->getInt("QualityLevel"), 3);
     EXPECT_EQ(store->getString("Language"), "tr");
     EXPECT_EQ(readFile(dir / "plain-file"), "x");
+    EXPECT_TRUE(store->takeFallbackNotice()) << "the player is to be told once";
+    EXPECT_FALSE(store->takeFallbackNotice());
 }
 
 TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsItsProgressInMemory) {
@@ -380,9 +383,93 @@ TEST(SettingsStoreDataDir, FollowsXdgDataHome) {
     oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
+TEST_F(SettingsStoreTest, ATransactionStoresAllItsChangesOrNone) {
+    enum class Ending { Commit, ScopeLeft, Exception, InnerLeft, InnerCommitOuterLeft };
+    struct Case {
+        Ending ending;
+        bool stored;
+    };
+    for (const Case c :
+         {Case{Ending::Commit, true}, Case{Ending::ScopeLeft, false}, Case{Ending::Exception, false},
+          Case{Ending::InnerLeft, false}, Case{Ending::InnerCommitOuterLeft, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.ending));
+        fs::remove_all(file().parent_path());
+        auto store = open();
+        store->setString("owned", "no");
+        std::optional<bool> committed;
+        try {
+            SettingsStore::Transaction outer(*store);
+            store->setString("owned", "yes");
+            {
+                SettingsStore::Transaction inner(*store);
+                store->setInt("money", 100);
+                if (c.ending == Ending::Exception) throw std::runtime_error("failed half way");
+                if (c.ending != Ending::InnerLeft) {
+                    EXPECT_TRUE(inner.commit());
+                }
+            }
+            if (c.ending == Ending::Commit || c.ending == Ending::InnerLeft) committed = outer.commit();
+        } catch (const std::runtime_error&) {
+        }
+        if (committed) {
+            EXPECT_EQ(*committed, c.stored);
+        }
+        auto reopened = open();
+        for (SettingsStore* reader : {store.get(), reopened.get()}) {
+            EXPECT_EQ(reader->getString("owned"), c.stored ? "yes" : "no");
+            EXPECT_EQ(reader->hasKey("money"), c.stored);
+        }
+        EXPECT_TRUE(store->setString("after", "x")) << "the store works on after a rollback";
+    }
+}
+
+TEST_F(SettingsStoreTest, WhatWaitsForTheTransactionRunsOnceItEndsAndSeesTheSaveAsItStays) {
+    auto store = open();
+    store->setInt("money", 5);
+    std::vector<int> seen;
+    auto look = [&] { seen.push_back(store->getInt("money")); };
+    {
+        SettingsStore::Transaction outer(*store);
+        SettingsStore::Transaction inner(*store);
+        store->setInt("money", 7);
+        store->whenSettled(look);
+        EXPECT_TRUE(inner.commit());
+        EXPECT_TRUE(seen.empty());
+    }
+    EXPECT_EQ(seen, std::vector<int>{5}) << "rolled back, so the old value shows";
+    store->whenSettled(look);
+    EXPECT_EQ(seen, (std::vector<int>{5, 5})) << "outside a transaction it runs at once";
+}
+
+TEST_F(SettingsStoreTest, AFullDiskLeavesTheSaveAsItWasAndIsReported) {
+    testing_support::FailingDisk disk;
+    auto store = open();
+    store->setString("owned", "no");
+    store->setInt("money", 900);
+    testing_support::atEveryPointOfFailure(
+        disk,
+        [&] {
+            SettingsStore::Transaction purchase(*store);
+            store->setString("owned", "yes");
+            store->setInt("money", store->getInt("money") - 500);
+            return purchase.commit();
+        },
+        [&](bool stored) {
+            auto reader = open();
+            EXPECT_EQ(reader->getString("owned"), stored ? "yes" : "no");
+            EXPECT_EQ(reader->getInt("money"), stored ? 400 : 900);
+        });
+
+    disk.allowWrites(0);
+    EXPECT_FALSE(store->setString("Language", "tr")) << "a single set reports the full disk too";
+    disk.allowWrites(testing_support::FailingDisk::unlimited);
+    EXPECT_FALSE(open()->hasKey("Language"));
+}
+
 TEST(SettingsStoreMemory, WorksWithoutAFile) {
     auto store = SettingsStore::openInMemory();
     EXPECT_FALSE(store->persistent());
+    EXPECT_FALSE(store->takeFallbackNotice()) << "a store meant for memory lost no file";
     store->setFloat("Music", 0.25f);
     EXPECT_EQ(store->getFloat("Music"), 0.25f);
 }
