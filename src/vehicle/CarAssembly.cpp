@@ -31,6 +31,8 @@ engine::WheelCollider& physicsWheel(Transform& body, const CarContent& content, 
     wheel.setMass(content.wheel.mass);
     wheel.setSuspensionDistance(content.wheel.suspensionDistance);
     wheel.setSuspensionSpring(content.wheel.spring);
+    wheel.setForceAppPointDistance(content.wheel.forceAppPointDistance);
+    wheel.setAntiLock(content.wheel.antiLock);
     wheel.setForwardFriction(content.forwardFriction);
     wheel.setSidewaysFriction(content.sidewaysFriction);
     child(object.transform(), std::string(kWheelNames[index]) + "Model", Vec3::zero());

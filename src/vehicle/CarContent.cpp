@@ -29,6 +29,8 @@ WheelContent wheelContent(const Object& wheel) {
     result.spring.spring = wheel["spring"].positive();
     result.spring.damper = wheel["damper"].notNegative();
     result.spring.targetPosition = wheel["targetPosition"].notNegative();
+    result.forceAppPointDistance = wheel["forceAppPointDistance"].notNegative();
+    result.antiLock = wheel["antiLock"].flag();
     return result;
 }
 

@@ -18,6 +18,9 @@ struct WheelContent {
     float mass = 0.0f;
     float suspensionDistance = 0.0f;
     engine::JointSpring spring;
+    // Height of the tyre's grip above the bottom of the wheel at rest (see WheelCollider).
+    float forceAppPointDistance = 0.0f;
+    bool antiLock = false;
 };
 
 // One car as the content file describes it; every value already checked.

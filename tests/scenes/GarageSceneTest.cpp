@@ -202,17 +202,23 @@ TEST_F(GarageScene, ABoughtAirSuspensionShowsItsControlWhoseHeightsAreStoredScra
     pressEntry(3);
     press("buyButton");
     EXPECT_TRUE(shown("FrontDecrease"));
+    game::CarMovement& car = *shownCar().getCarMovement();
+    frames(240, 1.0f / 60.0f);
+    ASSERT_TRUE(car.carRb->isSleeping()) << "a car standing still on the stand goes to sleep";
+    const auto nose = [&car] { return car.transform().transformPoint({0.0f, 0.0f, 1.3f}).y; };
+    const float noseBefore = nose();
     engine::GameObject& down = *engine::EventSystem::findUiObject("FrontDecrease");
     const engine::Vec2 at = down.getComponent<engine::RectTransform>()->screenRect().center();
     engine::EventSystem::current()->injectPointerDown(1, at);
     frames(30, 1.0f / 60.0f);
     engine::EventSystem::current()->injectPointerUp(1, at);
-    frames(1);
+    frames(30, 1.0f / 60.0f);
+    EXPECT_LT(nose(), noseBefore - 0.01f)
+        << "the car on the stand sinks at the front while the button is held";
     const std::string stored = engine::settings().getString("coupe_suspension_aircoupe0");
     const float front = std::stof(game::Encryption::Decrypt(stored));
     EXPECT_LT(front, 0.2f);
     EXPECT_EQ(stored.find(std::to_string(front).substr(0, 4)), std::string::npos) << stored;
-    game::CarMovement& car = *shownCar().getCarMovement();
     EXPECT_FLOAT_EQ(car.wheels.all()[0]->wheelCollider->suspensionDistance(), front);
     press("backButton");
     EXPECT_FALSE(shown("FrontDecrease"));

@@ -161,16 +161,17 @@ TEST_F(CarMovementTest, TheHandBrakeInATurnAt60MakesTheRearSlide) {
     const float turning = rearSlipOver(0.5f);
     const float speed = rawSpeed();
     Input::injectKey(Key::Space, true);
-    const float pulled = rearSlipOver(0.5f);
+    const float pulled = rearSlipOver(1.0f);
     std::printf(
         "rear sideways slip in a full turn from 60 km/h: up to %.3f, then %.3f with the hand brake "
         "pulled at %.1f km/h\n",
         turning, pulled, speed);
-    // Past the tyre's peak (its sideways extremum slip) the rear slides; it stays well within it
-    // through the same turn without the hand brake.
+    // The rear steps out past the tyre's peak (its sideways extremum slip) and far enough for skid
+    // marks and the drift score; through the same turn without the hand brake it stays within it.
     const float peak = car->wheels.rearWheels.RearLeft.wheelCollider->sidewaysFriction().extremumSlip;
     EXPECT_LT(turning, peak);
-    EXPECT_GT(pulled, peak * 1.25f);
+    EXPECT_GT(pulled, peak);
+    EXPECT_GT(pulled, 0.35f);
     EXPECT_GT(pulled, turning * 2.0f);
     Input::injectKey(Key::Space, false);
     frames(1, kStep);

@@ -17,6 +17,9 @@ constexpr int kMaxSubsteps = 8;
 constexpr float kLowSpeed = 1.0f;
 // Keeps a wheel spinning in the air under full throttle finite.
 constexpr float kMaxSpin = 600.0f;
+// The anti-lock lets the brake take this much of the grip still free along the wheel: just under the
+// peak, where the tyre grips best and the wheel keeps turning.
+constexpr float kAntiLockShare = 0.95f;
 
 struct Patch {
     float vx;
@@ -95,6 +98,16 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
     return f;
 }
 
+// Brake torque over one sub-step; with the anti-lock, no more than the ground can give back along the
+// wheel beside the sideways force it carries.
+float brakeTorque(const Step& step, float sidewaysForce) {
+    const float brake = std::max(step.in.brakeTorque, 0.0f);
+    if (!step.in.antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return brake;
+    const float sideways = std::min(std::fabs(sidewaysForce) / step.peakY, 1.0f);
+    const float free = step.peakX * std::sqrt(1.0f - sideways * sideways);
+    return std::min(brake, kAntiLockShare * free * step.in.radius);
+}
+
 float driven(const TyreInput& in, float spin, float h) {
     return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * h / in.inertia, -kMaxSpin, kMaxSpin);
 }
@@ -111,19 +124,20 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
     const int substeps = substepsFor(in);
     const Step step(in, substeps);
     const float r = in.radius;
-    const float brakeStep = std::max(in.brakeTorque, 0.0f) * step.h * step.perInertia;
     const float share = 1.0f / static_cast<float>(substeps);
     Patch patch{in.forwardSpeed, in.sidewaysSpeed};
     TyreOutput out;
+    float sideways = 0.0f;
     for (int i = 0; i < substeps; ++i) {
+        const float brake = brakeTorque(step, sideways);
+        const float brakeStep = brake * step.h * step.perInertia;
         const float free = driven(in, spin, step.h);
         Forces f;
         if (brakeStep > 0.0f && std::fabs(free) <= brakeStep) {
             // The brake holds the wheel: the patch slides or sticks, up to what the brake can take.
             spin = 0.0f;
             f = groundForces(step, patch, 0.0f, step.stopHeld);
-            f.x =
-                std::clamp(f.x, (in.motorTorque - in.brakeTorque) / r, (in.motorTorque + in.brakeTorque) / r);
+            f.x = std::clamp(f.x, (in.motorTorque - brake) / r, (in.motorTorque + brake) / r);
         } else {
             // Brake first, then the ground answers the wheel's new speed.
             spin = moveTowards(free, 0.0f, brakeStep);
@@ -136,6 +150,7 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
         out.sidewaysForce += f.y * share;
         out.forwardSlip += f.slipX * share;
         out.sidewaysSlip += f.slipY * share;
+        sideways = f.y;
     }
     return out;
 }

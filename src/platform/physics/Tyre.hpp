@@ -19,6 +19,8 @@ struct TyreInput {
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float dampingRate = 0.0f;
+    // Anti-lock: the brake eases off before the wheel would lock.
+    bool antiLock = false;
     WheelFrictionCurve forward;
     WheelFrictionCurve sideways;
     float seconds = 0.02f;

@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+// The bump stop's stiffness against the spring's.
+constexpr float kBumpStopStiffness = 10.0f;
+
 float finiteOr(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
@@ -70,6 +73,7 @@ WheelCollider::WheelCollider(const WheelCollider& other)
       forceAppPointDistance_(other.forceAppPointDistance_),
       center_(other.center_),
       dampingRate_(other.dampingRate_),
+      antiLock_(other.antiLock_),
       motorTorque_(other.motorTorque_),
       brakeTorque_(other.brakeTorque_),
       steerAngle_(other.steerAngle_),
@@ -97,20 +101,21 @@ float WheelCollider::usable(float value, float current, float lowest, const char
     return current;
 }
 
+// A changed shape wakes a parked car, so that it settles on its new wheels at once.
 void WheelCollider::setRadius(float radius) {
-    radius_ = usable(radius, radius_, 0.01f, "radius");
+    changeInput(radius_, usable(radius, radius_, 0.01f, "radius"));
 }
 void WheelCollider::setMass(float mass) {
     mass_ = usable(mass, mass_, 0.01f, "mass");
 }
 void WheelCollider::setSuspensionDistance(float distance) {
-    suspensionDistance_ = usable(distance, suspensionDistance_, 0.0f, "suspensionDistance");
+    changeInput(suspensionDistance_, usable(distance, suspensionDistance_, 0.0f, "suspensionDistance"));
 }
 void WheelCollider::setSuspensionSpring(JointSpring spring) {
-    spring_.spring = usable(spring.spring, spring_.spring, 0.0f, "suspensionSpring.spring");
-    spring_.damper = usable(spring.damper, spring_.damper, 0.0f, "suspensionSpring.damper");
-    spring_.targetPosition = clamp01(
-        usable(spring.targetPosition, spring_.targetPosition, 0.0f, "suspensionSpring.targetPosition"));
+    changeInput(spring_.spring, usable(spring.spring, spring_.spring, 0.0f, "suspensionSpring.spring"));
+    changeInput(spring_.damper, usable(spring.damper, spring_.damper, 0.0f, "suspensionSpring.damper"));
+    changeInput(spring_.targetPosition, clamp01(usable(spring.targetPosition, spring_.targetPosition, 0.0f,
+                                                       "suspensionSpring.targetPosition")));
 }
 void WheelCollider::setWheelDampingRate(float rate) {
     dampingRate_ = usable(rate, dampingRate_, 0.0f, "wheelDampingRate");
@@ -127,6 +132,16 @@ void WheelCollider::setBrakeTorque(float torque) {
 void WheelCollider::setSteerAngle(float degrees) {
     changeInput(steerAngle_, finiteOr(degrees, 0.0f));
     steer_ = Quat::angleAxis(steerAngle_, Vec3::up());
+}
+
+void WheelCollider::setForwardFriction(WheelFrictionCurve curve) {
+    if (!(curve == forward_)) inputChanged_ = true;
+    forward_ = curve;
+}
+
+void WheelCollider::setSidewaysFriction(WheelFrictionCurve curve) {
+    if (!(curve == sideways_)) inputChanged_ = true;
+    sideways_ = curve;
 }
 
 void WheelCollider::changeInput(float& input, float value) {
@@ -200,11 +215,13 @@ void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState&
                         suspensionDistance_ + radius_, world.collisionMask(body.layer), body.body.get(), ray);
     if (!grounded_) {
         travel_ = suspensionDistance_;
+        bottomedOut_ = 0.0f;
         hit_ = {};
         groundObject_ = nullptr;
         return;
     }
     travel_ = std::clamp(ray.distance - radius_, 0.0f, suspensionDistance_);
+    bottomedOut_ = std::max(radius_ - ray.distance, 0.0f);
     hit_.collider = ray.collider;
     hit_.point = detail::fromBt(ray.point);
     hit_.normal = detail::fromBt(ray.normal);
@@ -221,7 +238,7 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     const btVector3 normal = detail::toBt(hit_.normal);
     const btVector3 up = -detail::toBt(mount_.down);
     const btVector3 contact = detail::toBt(hit_.point);
-    const btVector3 at = contact + up * forceAppPointDistance_;
+    const btVector3 at = detail::toBt(forceAppPoint());
     btRigidBody* ground =
         const_cast<btRigidBody*>(btRigidBody::upcast(static_cast<const btCollisionObject*>(groundObject_)));
     btVector3 velocity = rb.getVelocityInLocalPoint(contact - com);
@@ -232,8 +249,14 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     const float compression = suspensionDistance_ - travel_;
     const float rest = spring_.targetPosition * suspensionDistance_;
     const float weight = sprungMass_ * std::max(0.0f, static_cast<float>(-gravity.dot(up)));
-    const float load = std::max(0.0f, weight + spring_.spring * (compression - rest) -
-                                          spring_.damper * static_cast<float>(velocity.dot(up)));
+    // Past the end of its travel the suspension sits on its bump stop, far stiffer than the spring, so
+    // a hard stop or turn does not put the body on the ground.
+    const float bump = kBumpStopStiffness * spring_.spring * bottomedOut_;
+    // The damper works on how fast the ground closes in on the wheel: the speed along the ground's
+    // normal. Along the body's own up a pitched or leaning car at speed would read its forward or
+    // sideways speed as the suspension moving.
+    const float load = std::max(0.0f, weight + spring_.spring * (compression - rest) + bump -
+                                          spring_.damper * static_cast<float>(velocity.dot(normal)));
 
     btVector3 forward = quatRotate(detail::toBt(mount_.rotation), btVector3(0, 0, 1));
     forward = (forward - normal * forward.dot(normal));
@@ -249,22 +272,27 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     in.sidewaysSpeed = static_cast<float>(velocity.dot(sideways));
     in.forwardGravity = static_cast<float>(gravity.dot(forward));
     in.sidewaysGravity = static_cast<float>(gravity.dot(sideways));
-    in.forwardMass = effectiveMass(rb, at - com, forward) * share;
+    in.forwardMass = effectiveMass(rb, contact - com, forward) * share;
     in.sidewaysMass = effectiveMass(rb, at - com, sideways) * share;
     in.radius = radius_;
     in.inertia = 0.5f * mass_ * radius_ * radius_;
     in.motorTorque = motorTorque_;
     in.brakeTorque = brakeTorque_;
     in.dampingRate = dampingRate_;
+    in.antiLock = antiLock_;
     in.forward = forward_;
     in.sideways = sideways_;
     in.seconds = seconds;
     const detail::TyreOutput out = detail::solveTyre(in, spin_);
 
-    const btVector3 force = normal * load + forward * out.forwardForce + sideways * out.sidewaysForce;
-    rb.applyForce(force, at - com);
+    // The load and the drive and brake forces act at the contact patch, so the body pitches with them;
+    // the sideways grip acts at the force point, fixed to the body.
+    const btVector3 atContact = normal * load + forward * out.forwardForce;
+    const btVector3 atPoint = sideways * out.sidewaysForce;
+    rb.applyForce(atContact, contact - com);
+    rb.applyForce(atPoint, at - com);
     if (ground && !ground->isStaticOrKinematicObject()) {
-        ground->applyForce(-force, at - ground->getCenterOfMassPosition());
+        ground->applyForce(-(atContact + atPoint), contact - ground->getCenterOfMassPosition());
         ground->activate(true);
     }
     hit_.forwardDir = detail::fromBt(forward);
@@ -273,6 +301,11 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     hit_.forwardSlip = out.forwardSlip;
     hit_.sidewaysSlip = out.sidewaysSlip;
     spinAngle_ = wrapAngle360(spinAngle_ + spin_ * seconds * kRad2Deg);
+}
+
+Vec3 WheelCollider::forceAppPoint() const {
+    const float restTravel = suspensionDistance_ * (1.0f - spring_.targetPosition);
+    return mount_.point + mount_.down * (restTravel + radius_ - forceAppPointDistance_);
 }
 
 void WheelCollider::advanceSpin(float seconds) {

@@ -47,11 +47,17 @@ class WheelCollider : public Component {
     void setSuspensionDistance(float distance);
     JointSpring suspensionSpring() const { return spring_; }
     void setSuspensionSpring(JointSpring spring);
-    // Where the forces act, measured up from the bottom of the wheel at rest.
+    // Where the tyre's grip acts on the body, measured up the suspension from the bottom of the wheel at
+    // rest. Raised towards the centre of mass it stands for the suspension's roll centre: the grip then
+    // leans the body less than at the contact patch.
     float forceAppPointDistance() const { return forceAppPointDistance_; }
     void setForceAppPointDistance(float distance) { forceAppPointDistance_ = distance; }
     Vec3 center() const { return center_; }
     void setCenter(Vec3 center) { center_ = center; }
+    // With the anti-lock the brake eases off before the wheel would lock, as a car's ABS does: the tyre
+    // brakes at its peak grip and still steers.
+    bool antiLock() const { return antiLock_; }
+    void setAntiLock(bool on) { antiLock_ = on; }
     float wheelDampingRate() const { return dampingRate_; }
     void setWheelDampingRate(float rate);
 
@@ -63,9 +69,9 @@ class WheelCollider : public Component {
     void setSteerAngle(float degrees);
 
     WheelFrictionCurve forwardFriction() const { return forward_; }
-    void setForwardFriction(WheelFrictionCurve curve) { forward_ = curve; }
+    void setForwardFriction(WheelFrictionCurve curve);
     WheelFrictionCurve sidewaysFriction() const { return sideways_; }
-    void setSidewaysFriction(WheelFrictionCurve curve) { sideways_ = curve; }
+    void setSidewaysFriction(WheelFrictionCurve curve);
 
     bool isGrounded() const { return grounded_; }
     // Fills the hit and returns true while the wheel touches the ground.
@@ -92,6 +98,7 @@ class WheelCollider : public Component {
     void castSuspension(PhysicsWorld& world, const detail::BodyState& body);
     void applyForces(detail::BodyState& body, int groundedWheels, float seconds);
     void advanceSpin(float seconds);
+    Vec3 forceAppPoint() const;
     void changeInput(float& input, float value);
     float usable(float value, float current, float lowest, const char* field) const;
 
@@ -102,6 +109,7 @@ class WheelCollider : public Component {
     float forceAppPointDistance_ = 0.0f;
     Vec3 center_;
     float dampingRate_ = 0.25f;
+    bool antiLock_ = false;
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
@@ -115,9 +123,10 @@ class WheelCollider : public Component {
     Mount mount_;
     bool grounded_ = false;
     WheelHit hit_;
-    float travel_ = 0.0f;     // from the mount down to the wheel centre
-    float spin_ = 0.0f;       // rad/s, positive rolling forward
-    float spinAngle_ = 0.0f;  // degrees
+    float travel_ = 0.0f;       // from the mount down to the wheel centre
+    float bottomedOut_ = 0.0f;  // how far the ground reaches past the end of the travel
+    float spin_ = 0.0f;         // rad/s, positive rolling forward
+    float spinAngle_ = 0.0f;    // degrees
     float sprungMass_ = 0.0f;
     const void* groundObject_ = nullptr;  // Bullet object under the wheel
     bool inputChanged_ = false;

@@ -144,6 +144,26 @@ TEST_F(WheelColliderTest, LockedWheelsSlideFurtherThanRollingOnes) {
     EXPECT_NEAR(car->transform().position().z - start, 40.8f, 4.0f);
 }
 
+TEST_F(WheelColliderTest, TheAntiLockBrakesAtPeakGripWhereLockedWheelsWouldSlide) {
+    settle();
+    cruise(20.0f, 12.0f);
+    motor(0.0f);
+    for (WheelCollider* w : wheels)
+        w->setAntiLock(true);
+    const float start = car->transform().position().z;
+    brake(5000.0f);
+    seconds(1.0f);
+    EXPECT_GT(wheels[0]->rpm(), 50.0f) << "the wheels keep turning under the brake";
+    seconds(7.0f);
+    EXPECT_LT(speed(), 0.01f);
+    // Near the forward peak (a grip of 1): about 21 m, against 41 m locked.
+    EXPECT_NEAR(car->transform().position().z - start, 21.5f, 2.5f);
+    seconds(2.0f);
+    const Vec3 stopped = car->transform().position();
+    seconds(2.0f);
+    EXPECT_LT(distance(car->transform().position(), stopped), 1e-3f) << "and holds the car once it stands";
+}
+
 TEST_F(WheelColliderTest, BrakesHoldAParkedCarOnASlope) {
     physics().setGravity(Quat::euler(6.0f, 0, 0) * Vec3(0, -9.81f, 0));  // the ground tilts forward
     brake(1500.0f);
