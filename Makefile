@@ -1,8 +1,9 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
+FUZZ_SECONDS ?= 10
 
-.PHONY: deps build play test bench asan clean
+.PHONY: deps build play test bench asan fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -24,6 +25,12 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target for FUZZ_SECONDS each, JOBS at a time; prints the executions each reached.
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	scripts/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build build-dev build-asan build-fuzz

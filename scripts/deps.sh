@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config
+  clang libclang-rt-dev  # the fuzz build: clang and its sanitizer and libFuzzer runtimes
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev libopenal-dev
   fonts-dejavu-core libstb-dev libicu-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

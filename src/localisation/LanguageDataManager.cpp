@@ -1,16 +1,8 @@
 #include "localisation/LanguageDataManager.hpp"
 
-// Only this file decodes pictures here; static keeps the decoder's symbols out of everybody's way.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_MAX_DIMENSIONS 4096  // an icon; anything larger is refused rather than allocated
-#include <stb/stb_image.h>
-
-#include <algorithm>
-#include <memory>
 #include <unordered_set>
 
+#include "localisation/LanguageIcon.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
@@ -63,24 +55,6 @@ std::vector<std::string> childNames(pugi::xml_node parent) {
         if (child.type() == pugi::node_element && seen.insert(child.name()).second)
             names.emplace_back(child.name());
     return names;
-}
-
-// RGBA rows from the bottom up, as sprites hold them.
-engine::SpriteHandle decodePng(const std::vector<std::uint8_t>& bytes, const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
-        stbi_image_free);
-    if (!decoded) {
-        log::warning("languages: icon '" + path + "' is not a readable PNG (" + stbi_failure_reason() +
-                     "); the language has no icon");
-        return nullptr;
-    }
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> pixels(row * height);
-    for (int y = 0; y < height; ++y)
-        std::copy_n(decoded.get() + row * (height - 1 - y), row, pixels.begin() + row * y);
-    return engine::Sprite::make(path, width, height, std::move(pixels));
 }
 
 std::size_t transformSlot(TextTransform transform) {
@@ -176,7 +150,7 @@ engine::SpriteHandle LanguageDataManager::GetLanguageTexture(std::string_view la
     if (!isElementName(langCode)) return nullptr;
     const std::string path = std::string(LanguageIconPath) + std::string(langCode);
     std::optional<std::vector<std::uint8_t>> bytes = engine::resources().loadBytes(path);
-    return bytes ? decodePng(*bytes, path) : nullptr;
+    return bytes ? decodeLanguageIcon(*bytes, path) : nullptr;
 }
 
 std::string LanguageDataManager::DefaultLang() {
