@@ -42,7 +42,8 @@ float CarSteeringManager::tiltValue() {
     tilt.y = 0.0f;
     if (tilt.sqrMagnitude() > 1.0f) tilt = tilt.normalized();
     const float factor = std::min(engine::Time::deltaTime() * 4.0f, 1.0f);
-    lastAccelerationValue = engine::lerp(lastAccelerationValue, tilt.x * kTiltRange, factor);
+    const float target = std::clamp(tilt.x * kTiltRange + keyTurn, -kTiltRange, kTiltRange);
+    lastAccelerationValue = engine::lerp(lastAccelerationValue, target, factor);
     return lastAccelerationValue;
 }
 

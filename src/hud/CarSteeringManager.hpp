@@ -25,11 +25,16 @@ class CarSteeringManager : public engine::Component {
     void SetSteeringType(SteeringType type);
     // Each read of the tilt value advances its smoothing.
     float getSteeringValue();
+    // The steering keys or a controller's stick: -1 left, 1 right, 0 released. With the on-screen wheel
+    // they turn the wheel; with tilt steering they tilt along with the device, so that they steer
+    // whatever the control, and a machine without an accelerometer still steers with them.
+    void setKeyTurn(float direction) { keyTurn = direction; }
 
   private:
     float tiltValue();
 
     float lastAccelerationValue = 0.0f;
+    float keyTurn = 0.0f;
 };
 
 }  // namespace game

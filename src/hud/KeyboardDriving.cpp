@@ -1,5 +1,6 @@
 #include "hud/KeyboardDriving.hpp"
 
+#include "hud/CarSteeringManager.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
 #include "platform/input/Input.hpp"
@@ -34,7 +35,9 @@ void KeyboardDriving::update() {
     const float pedal = pedalFromKeys();
     if (pedal != pedalKeys_ && Pedals::instance) Pedals::instance->SetValue(pedal);
     pedalKeys_ = pedal;
-    if (WheelSteering::instance) WheelSteering::instance->setKeyTurn(turnFromKeys());
+    const float turn = turnFromKeys();
+    if (WheelSteering::instance) WheelSteering::instance->setKeyTurn(turn);
+    if (CarSteeringManager::instance) CarSteeringManager::instance->setKeyTurn(turn);
 }
 
 }  // namespace game

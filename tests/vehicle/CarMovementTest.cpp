@@ -9,6 +9,8 @@
 
 #include "platform/input/Input.hpp"
 #include "platform/physics/WheelCollider.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/SettingsStore.hpp"
 #include "vehicle/DriveFixture.hpp"
 
 namespace {
@@ -142,6 +144,21 @@ TEST_F(CarMovementTest, FullSteeringIsThirtyDegreesAtRestAndAQuarterAtTopSpeed) 
     seconds(0.6f);
     ASSERT_GT(car->getSpeed(), 0.75f * maxSpeed());
     EXPECT_FLOAT_EQ(car->wheels.getSteerAngle(), -7.5f);
+}
+
+TEST_F(CarMovementTest, WithTiltSteeringChosenTheKeysAndAControllerStillSteer) {
+    engine::settings().setString("SteeringType", "Acceleration");  // on a machine without an accelerometer
+    loadScene();
+    steerKeys(1.0f);
+    seconds(1.0f);
+    EXPECT_NEAR(car->wheels.getSteerAngle(), 30.0f, 0.5f);
+    steerKeys(0.0f);
+    Input::injectGamepadAxis(engine::GamepadAxis::LeftX, -1.0f);
+    seconds(1.5f);
+    EXPECT_NEAR(car->wheels.getSteerAngle(), -30.0f, 0.5f);
+    Input::injectGamepadAxis(engine::GamepadAxis::LeftX, 0.0f);
+    seconds(1.5f);
+    EXPECT_NEAR(car->wheels.getSteerAngle(), 0.0f, 0.5f);
 }
 
 TEST_F(CarMovementTest, TheHandBrakeInATurnAt60MakesTheRearSlide) {
