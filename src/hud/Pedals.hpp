@@ -16,6 +16,8 @@ class Pedals : public engine::Component {
 
     void SetValue(float value);
     float getValue() const { return currentValue; }
+    // The value of the pedal being pressed now (0 when none), before the glide.
+    float getTargetValue() const { return targetValue; }
     float getAudioValue() const { return audioValue; }
     void setAudioValue(float value) { targetAudioValue = value; }
 

@@ -9,9 +9,11 @@
 #include "hud/HoldButton.hpp"
 #include "hud/KeyboardDriving.hpp"
 #include "hud/ModernDashboard.hpp"
+#include "hud/PedalPress.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
+#include "platform/math/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -34,6 +36,9 @@ constexpr Color kDim{0.75f, 0.78f, 0.82f, 1.0f};
 constexpr float kDialStart = 135.0f;
 constexpr float kDialSweep = 270.0f;
 constexpr float kDialSize = 280.0f;
+// Figures stand inside the long ticks, one at each.
+constexpr int kDialFigures = 5;
+constexpr float kFigureRadius = 72.0f;
 
 Image& sprite(Transform& parent, std::string name, const ui::Place& place,
               const engine::SpriteHandle& picture, Color color = Color::white()) {
@@ -42,12 +47,15 @@ Image& sprite(Transform& parent, std::string name, const ui::Place& place,
     return image;
 }
 
-// Pedal values: full throttle, full brake.
+// Pedal values: full throttle, full brake. A pedal stands on its foot, so it sinks there when pressed.
 void pedal(Transform& root, std::string name, Vec2 position, Vec2 size, float value) {
-    Image& image = sprite(root, std::move(name), ui::Place::at({1, 0}, position, size), GameSprites::pedal());
+    ui::Place place = ui::Place::at({1, 0}, {position.x, position.y - size.y * 0.5f}, size);
+    place.pivot = {0.5f, 0.0f};
+    Image& image = sprite(root, std::move(name), place, GameSprites::pedal());
     image.gameObject().addComponent<game::HoldButton>().onHold = [value](bool held) {
         if (game::Pedals::instance) game::Pedals::instance->SetValue(held ? value : 0.0f);
     };
+    image.gameObject().addComponent<game::PedalPress>().value = value;
 }
 
 // A round button with an icon on it.
@@ -105,12 +113,27 @@ void buildDigitalDisplay(Transform& root) {
         .addComponent<game::LanguageTextUIHelper>("GEAR", game::TextTransform::LowerCase);
 }
 
-// A dial face with its needle; the needle starts at the lowest tick.
-engine::RectTransform& dial(Transform& root, std::string name, Vec2 position, const char* unitKey) {
+// The figures at the face's five long ticks, from 0 to the dial's full value, counted in `unit`s.
+void dialFigures(Transform& face, int maxValue, int unit) {
+    for (int i = 0; i < kDialFigures; ++i) {
+        const float angle =
+            (kDialStart + 90.0f - kDialSweep * static_cast<float>(i) / (kDialFigures - 1)) * engine::kDeg2Rad;
+        const Vec2 at{std::cos(angle) * kFigureRadius, std::sin(angle) * kFigureRadius};
+        const int figure = maxValue / unit * i / (kDialFigures - 1);
+        ui::label(face, "Figure" + std::to_string(i), ui::Place::at({0.5f, 0.5f}, at, {80, 36}),
+                  std::to_string(figure), 26, engine::TextAnchor::MiddleCenter, kDim)
+            .setRaycastTarget(false);
+    }
+}
+
+// A dial face with its figures; the needle starts at the lowest tick.
+engine::RectTransform& dial(Transform& root, std::string name, Vec2 position, const char* unitKey,
+                            int maxValue, int unit) {
     Image& face = sprite(root, std::move(name), ui::Place::at({0, 1}, position, {kDialSize, kDialSize}),
                          GameSprites::gaugeFace());
     face.setRaycastTarget(false);
-    ui::label(face.transform(), "Unit", ui::Place::at({0.5f, 0.5f}, {0, -70}, {200, 40}), "", 28,
+    dialFigures(face.transform(), maxValue, unit);
+    ui::label(face.transform(), "Unit", ui::Place::at({0.5f, 0.5f}, {0, -100}, {200, 36}), "", 24,
               engine::TextAnchor::MiddleCenter, kDim)
         .gameObject()
         .addComponent<game::LanguageTextUIHelper>(unitKey, game::TextTransform::Default);
@@ -127,17 +150,25 @@ engine::RectTransform& needle(engine::RectTransform& face, std::string name) {
     return rect;
 }
 
-// The speed range is the car's top speed rounded up to a whole 20 km/h.
+// A dial's full value: at least `value`, rounded up so that its figures come out whole.
+int roundedUp(float value, int figureStep) {
+    const int step = figureStep * (kDialFigures - 1);
+    return static_cast<int>(std::ceil(value / static_cast<float>(step))) * step;
+}
+
+// The engine speed counts in thousands; the speed range is the car's top speed, both rounded up to
+// whole figures (1000 rpm and 10 km/h apart at least).
 void buildDials(Transform& root, const game::CarContent& car) {
     auto& dials = root.gameObject().addComponent<game::CarDashboards>();
-    engine::RectTransform& rpmFace = dial(root, "RpmDashboard", {170, -170}, "RPM_UNIT");
+    dials.rpmDashboard.maxValue = roundedUp(car.maxEngineRpm, 1000);
+    engine::RectTransform& rpmFace =
+        dial(root, "RpmDashboard", {170, -170}, "RPM_UNIT", dials.rpmDashboard.maxValue, 1000);
     dials.rpmDashboard.rpmDashboardLine = needle(rpmFace, "rpmDashboardLine");
-    dials.rpmDashboard.maxValue = static_cast<int>(car.maxEngineRpm);
     dials.rpmDashboard.maxAngle = kDialSweep;
-    engine::RectTransform& speedFace = dial(root, "SpeedDashboard", {470, -170}, "SPEED_UNIT");
+    dials.speedDashboard.maxValue = roundedUp(car.gear.topSpeed(car.engineTorque), 10);
+    engine::RectTransform& speedFace =
+        dial(root, "SpeedDashboard", {470, -170}, "SPEED_UNIT", dials.speedDashboard.maxValue, 1);
     dials.speedDashboard.speedDashboardLine = needle(speedFace, "speedDashboardLine");
-    dials.speedDashboard.maxValue =
-        static_cast<int>(std::ceil(car.gear.topSpeed(car.engineTorque) / 20.0f) * 20.0f);
     dials.speedDashboard.maxAngle = kDialSweep;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 #include "scenes/CarModel.hpp"
 #include "vehicle/DriveFixture.hpp"
 
@@ -108,6 +109,49 @@ TEST_F(TestDriveLook, TheHudPedalsAndHandBrakeActWhileHeld) {
     EXPECT_FALSE(car->hooks.driver().handBrake);
 }
 
+TEST_F(TestDriveLook, AHeldPedalGoesDownUnderAFingerOrAKeyAndComesUpWhenLetGo) {
+    struct Shown {
+        float height;
+        float foot;
+    };
+    const auto shown = [this](const char* pedal) {
+        const engine::Rect on = hud(pedal).screenRect();
+        return Shown{on.height, on.y};
+    };
+    const Shown throttleUp = shown("ThrottlePedal");
+    const Shown brakeUp = shown("BrakePedal");
+    press("ThrottlePedal", true);
+    seconds(0.3f);
+    EXPECT_LT(shown("ThrottlePedal").height, throttleUp.height * 0.9f);
+    EXPECT_NEAR(shown("ThrottlePedal").foot, throttleUp.foot, 0.5f) << "it sinks towards its foot";
+    EXPECT_NEAR(shown("BrakePedal").height, brakeUp.height, 0.5f) << "the other pedal stays up";
+    press("ThrottlePedal", false);
+    seconds(0.3f);
+    EXPECT_NEAR(shown("ThrottlePedal").height, throttleUp.height, 0.5f);
+    engine::Input::injectKey(engine::Key::S, true);
+    seconds(0.3f);
+    EXPECT_LT(shown("BrakePedal").height, brakeUp.height * 0.9f) << "the brake key presses the pedal too";
+    engine::Input::injectKey(engine::Key::S, false);
+    seconds(0.3f);
+    EXPECT_NEAR(shown("BrakePedal").height, brakeUp.height, 0.5f);
+}
+
+TEST_F(TestDriveLook, TheHudDialsCarryFiguresAtTheirLongTicks) {
+    const auto figures = [](const char* dial) {
+        std::string shown;
+        for (int i = 0; i < 5; ++i) {
+            GameObject* figure =
+                engine::EventSystem::findUiObject(std::string(dial) + "/Figure" + std::to_string(i));
+            shown += (figure ? figure->getComponent<engine::Text>()->text() : "?") + " ";
+        }
+        return shown;
+    };
+    EXPECT_EQ(figures("SpeedDashboard"), "0 50 100 150 200 ") << "the coupe's 195 km/h, rounded up";
+    EXPECT_EQ(figures("RpmDashboard"), "0 2 4 6 8 ") << "thousands, to the 7000 rpm rounded up";
+    EXPECT_EQ(game::CarDashboards::instance->speedDashboard.maxValue, 200);
+    EXPECT_EQ(game::CarDashboards::instance->rpmDashboard.maxValue, 8000);
+}
+
 TEST_F(TestDriveLook, TheCameraButtonAndTheCKeySwitchBetweenExteriorAndInterior) {
     auto* rig = car->getComponent<game::CarCameras>();
     ASSERT_NE(rig, nullptr);
@@ -127,7 +171,7 @@ TEST_F(TestDriveLook, TheHudDialsFollowTheCar) {
     auto* dials = game::CarDashboards::instance.get();
     ASSERT_NE(dials, nullptr);
     EXPECT_GT(dials->speedDashboard.maxValue, 0);
-    EXPECT_EQ(dials->rpmDashboard.maxValue, static_cast<int>(content.maxEngineRpm));
+    EXPECT_GE(dials->rpmDashboard.maxValue, static_cast<int>(content.maxEngineRpm));
     const float restAngle = hud("speedDashboardLine").localRotationZ();
     ASSERT_TRUE(accelerateTo(60.0f));
     seconds(1.0f);
