@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 FUZZ_SECONDS ?= 10
+# ON turns compiler warnings into errors; CI sets it (.ci/run).
+REDLINE_WERROR ?= OFF
 
 .PHONY: deps build play test bench asan fuzz clean
 
@@ -9,7 +11,7 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake --preset release >/dev/null
+	cmake --preset release -DREDLINE_WERROR=$(REDLINE_WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 play: build
@@ -22,7 +24,7 @@ bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 asan: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan -DREDLINE_WERROR=$(REDLINE_WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 

@@ -192,7 +192,7 @@ class KeyRegistry {
 
 std::vector<std::string> GarageCar::ids() const {
     std::vector<std::string> result;
-    eachId(*this, [&](const std::string& id, const std::string&) { result.push_back(id); });
+    eachId(*this, [&](const std::string& each, const std::string&) { result.push_back(each); });
     return result;
 }
 

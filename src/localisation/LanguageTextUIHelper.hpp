@@ -16,8 +16,8 @@ namespace game {
 class LanguageTextUIHelper : public engine::Component {
   public:
     LanguageTextUIHelper() = default;
-    LanguageTextUIHelper(std::string key, TextTransform textTransform)
-        : key(std::move(key)), textTransform(textTransform) {}
+    LanguageTextUIHelper(std::string textKey, TextTransform transform)
+        : key(std::move(textKey)), textTransform(transform) {}
 
     // The label shows the key's text in the active language; without a label nothing happens.
     void UpdateLanguage();
