@@ -48,7 +48,7 @@ std::string collection(int keys) {
 // The number of bytes of every key's text in TR, looked up once each.
 std::size_t storeLoad(std::string_view xml, const std::vector<std::string>& keys) {
     LanguageDataManager& store = LanguageDataManager::instance();
-    store.LoadFromText(xml, "bench");
+    store.loadFromText(xml, "bench");
     std::size_t bytes = store.GetLangCodes().size() + store.KeysToArray().size();
     for (const std::string& key : keys)
         bytes += store.GetLangTranslateValue("TR", key, TextTransform::Default).size();

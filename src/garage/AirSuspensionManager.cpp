@@ -24,7 +24,7 @@ void AirSuspensionManager::awake() {
 }
 
 void AirSuspensionManager::onEnable() {
-    loaded.reset();
+    loaded_.reset();
     if (const Suspension* suspension = airSuspension()) load(*suspension);
 }
 
@@ -41,8 +41,8 @@ const Suspension* AirSuspensionManager::airSuspension() const {
 void AirSuspensionManager::load(const Suspension& suspension) {
     frontDistance = suspension.airFrontHeight();
     rearDistance = suspension.airRearHeight();
-    loaded.emplace(suspension.id, suspension.carId);
-    stored.reset();
+    loaded_.emplace(suspension.id, suspension.carId);
+    stored_.reset();
 }
 
 void AirSuspensionManager::update() {
@@ -51,7 +51,8 @@ void AirSuspensionManager::update() {
         setSound(false);
         return;
     }
-    if (!loaded || loaded->first != suspension->id || loaded->second != suspension->carId) load(*suspension);
+    if (!loaded_ || loaded_->first != suspension->id || loaded_->second != suspension->carId)
+        load(*suspension);
     setSound(moveHeights());
     store(*suspension);
     apply();
@@ -75,10 +76,10 @@ void AirSuspensionManager::setSound(bool moving) {
 
 void AirSuspensionManager::store(const Suspension& suspension) {
     const std::pair heights{frontDistance, rearDistance};
-    if (stored == heights) return;
+    if (stored_ == heights) return;
     suspension.setAirFrontHeight(frontDistance);
     suspension.setAirRearHeight(rearDistance);
-    stored = heights;
+    stored_ = heights;
 }
 
 void AirSuspensionManager::apply() const {

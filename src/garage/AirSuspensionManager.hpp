@@ -56,9 +56,9 @@ class AirSuspensionManager : public engine::Component {
     float sensitivity = 0.1f;
     // Whose heights are loaded (its id and car id): a different suspension is read afresh before it
     // is written, so one item's heights never land on another's keys.
-    std::optional<std::pair<std::string, std::string>> loaded;
+    std::optional<std::pair<std::string, std::string>> loaded_;
     // What was last stored, so a still control does not write the save every frame.
-    std::optional<std::pair<float, float>> stored;
+    std::optional<std::pair<float, float>> stored_;
 };
 
 }  // namespace game

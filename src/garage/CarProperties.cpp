@@ -118,7 +118,7 @@ const T* CarProperties::get(Id id) const {
 
 template <class T>
 const T* CarProperties::active() const {
-    const std::optional<std::size_t>& index = activeIndex[categoryIndex<T>()];
+    const std::optional<std::size_t>& index = activeIndex_[categoryIndex<T>()];
     const std::vector<T>& list = listOf<T>(*this);
     return index && *index < list.size() ? &list[*index] : nullptr;
 }
@@ -132,7 +132,7 @@ void CarProperties::select(const T* item) {
         return;
     }
     apply(*item);
-    activeIndex[categoryIndex<T>()] = static_cast<std::size_t>(item - list.data());
+    activeIndex_[categoryIndex<T>()] = static_cast<std::size_t>(item - list.data());
 }
 
 template <class T>
@@ -152,7 +152,7 @@ void CarProperties::awake() {
     }
     const auto wheels = carMovement->wheels.all();
     for (std::size_t i = 0; i < wheels.size(); ++i)
-        builtRadius[i] = wheels[i]->wheelCollider ? wheels[i]->wheelCollider->radius() : 0.0f;
+        builtRadius_[i] = wheels[i]->wheelCollider ? wheels[i]->wheelCollider->radius() : 0.0f;
     fillHooks();
 }
 
@@ -169,7 +169,7 @@ void CarProperties::start() {
 void CarProperties::references(engine::ReferenceVisitor& visit) {
     visit(bodyMesh);
     visit(carMovement);
-    for (auto& copy : rimCopies)
+    for (auto& copy : rimCopies_)
         visit(copy);
     for (Spoiler& item : spoilerList)
         visit(item.spoiler.object);
@@ -235,13 +235,13 @@ void CarProperties::apply(const Roof& roof) {
 }
 
 void CarProperties::apply(const Rim& rim) {
-    for (const engine::Ref<engine::GameObject>& copy : rimCopies) {
+    for (const engine::Ref<engine::GameObject>& copy : rimCopies_) {
         if (!copy) continue;
         // Off the wheel at once: the destroy itself waits for the end of the frame.
         copy->transform().setParent(nullptr, false);
         engine::GameObject::destroy(*copy);
     }
-    rimCopies = {};
+    rimCopies_ = {};
     showOnly(rimList, &Rim::rim, rim, carId);
     if (!carMovement) return;
     if (rim.rim.object) placeRimCopies(rim);
@@ -260,7 +260,7 @@ void CarProperties::placeRimCopies(const Rim& rim) {
         engine::GameObject& copy = engine::GameObject::instantiate(*rim.rim.object, model);
         copy.transform().setLocalPosition(engine::Vec3::zero());
         copy.transform().setLocalEulerAngles({0.0f, turn[i], 0.0f});
-        rimCopies[i] = copy;
+        rimCopies_[i] = copy;
     }
 }
 
@@ -269,8 +269,8 @@ void CarProperties::scaleWheelModels(float radius) {
     const auto wheels = carMovement->wheels.all();
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         engine::Transform* model = wheelModel(*wheels[i]);
-        if (!model || !(builtRadius[i] > 0.0f)) continue;
-        const float scale = radius / builtRadius[i];
+        if (!model || !(builtRadius_[i] > 0.0f)) continue;
+        const float scale = radius / builtRadius_[i];
         model->setLocalScale({1.0f, scale, scale});
     }
 }

@@ -127,11 +127,11 @@ class CarProperties : public engine::Component {
 
     engine::Ref<game::CarMovement> carMovement;
     // Index into the category's list, in the order of the category words.
-    std::array<std::optional<std::size_t>, 8> activeIndex;
+    std::array<std::optional<std::size_t>, 8> activeIndex_;
     // Copies of the rim on the front-right, rear-left and rear-right wheels.
-    std::array<engine::Ref<engine::GameObject>, 3> rimCopies;
+    std::array<engine::Ref<engine::GameObject>, 3> rimCopies_;
     // The wheels' radius as built, which the wheel models are drawn for.
-    std::array<float, 4> builtRadius{};
+    std::array<float, 4> builtRadius_{};
 };
 
 }  // namespace game

@@ -83,7 +83,7 @@ const Car* GarageManager::getCarWithId(std::optional<std::string_view> id) const
 }
 
 const Car* GarageManager::activeCar() const {
-    return active ? &carList[*active] : nullptr;
+    return active_ ? &carList[*active_] : nullptr;
 }
 
 CarProperties* GarageManager::activeCarProperties() const {
@@ -114,7 +114,7 @@ void GarageManager::ChangeCar(const Car& car) {
     if (const Car* shown = activeCar()) park(*shown, false);
     park(car, true);
     showButtons(car);
-    active = index;
+    active_ = index;
     if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(car);
 }
 

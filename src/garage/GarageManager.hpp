@@ -63,7 +63,7 @@ class GarageManager : public engine::Component {
     void closeModification();
     engine::Routine shareScreen();
 
-    std::optional<std::size_t> active;
+    std::optional<std::size_t> active_;
 };
 
 }  // namespace game

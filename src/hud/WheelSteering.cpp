@@ -48,7 +48,7 @@ void WheelSteering::onEndDrag(const engine::PointerEvent&) {
 void WheelSteering::update() {
     if (onTouch) return;
     currentAngle =
-        engine::moveTowards(currentAngle, keyTurn * MaxAngle, rotationSpeed * engine::Time::deltaTime());
+        engine::moveTowards(currentAngle, keyTurn_ * MaxAngle, rotationSpeed * engine::Time::deltaTime());
     applyRotation();
 }
 

@@ -34,7 +34,7 @@ class WheelSteering : public engine::Component,
     float getValue() const { return MaxAngle != 0.0f ? currentAngle / MaxAngle : 0.0f; }
 
     // Desktop keys hold the wheel turned: -1 left, 1 right, 0 released. A drag takes precedence.
-    void setKeyTurn(float direction) { keyTurn = direction; }
+    void setKeyTurn(float direction) { keyTurn_ = direction; }
 
   private:
     float pointerAngle(engine::Vec2 pointer) const;
@@ -44,7 +44,7 @@ class WheelSteering : public engine::Component,
     float prevAngle = 0.0f;
     float newAngle = 0.0f;
     engine::Vec2 centerPosition;
-    float keyTurn = 0.0f;
+    float keyTurn_ = 0.0f;
 };
 
 }  // namespace game

@@ -176,7 +176,7 @@ void LanguageDataManager::LoadLastSavedData() {
         useEmptyCollection();
         return;
     }
-    LoadFromText(*text, file ? file->string() : std::string(EditorLanguagesFileName));
+    loadFromText(*text, file ? file->string() : std::string(EditorLanguagesFileName));
     log::info("Loaded Last Saved Data");
 }
 
@@ -186,7 +186,7 @@ void LanguageDataManager::UpdateGUIAll() {
         text->UpdateLanguage();
 }
 
-void LanguageDataManager::LoadFromText(std::string_view text, std::string_view source) {
+void LanguageDataManager::loadFromText(std::string_view text, std::string_view source) {
     loaded_ = true;
     cache_.clear();
     languages_.clear();

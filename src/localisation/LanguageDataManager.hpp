@@ -69,7 +69,7 @@ class LanguageDataManager {
     // Refreshes every text binding of the loaded scenes, hidden ones included.
     static void UpdateGUIAll();
     // Takes the collection from a text; `source` names it in the log.
-    void LoadFromText(std::string_view text, std::string_view source);
+    void loadFromText(std::string_view text, std::string_view source);
 
   private:
     struct StringHash {

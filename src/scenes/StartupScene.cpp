@@ -32,7 +32,7 @@ void buildSoundManager() {
     manager.Click = clips.get(game::SoundClips::CLICK);
     object.setActive(true);
     engine::Button::clickFeedback = [] {
-        if (game::SoundManager::instance) game::SoundManager::instance->PlayClick();
+        if (game::SoundManager::instance) game::SoundManager::instance->playClick();
     };
 }
 

@@ -40,7 +40,7 @@ void SoundManager::playOnEffects(const engine::AudioClipPtr& clip, float share) 
     if (sfxSource && clip) sfxSource->playOneShot(clip, sfxSource->volume() * share);
 }
 
-void SoundManager::PlayClick() {
+void SoundManager::playClick() {
     playOnEffects(Click, 0.5f);
 }
 

@@ -36,7 +36,7 @@ class SoundManager : public engine::Component {
     void PlayComplete();
     void PlayFailed();
     void PlayCheckpoint();
-    void PlayClick();
+    void playClick();
     void ChangeMusicValue(float value);
     void ChangeSoundValue(float value);
     float GetMusicVolume() const { return music_; }

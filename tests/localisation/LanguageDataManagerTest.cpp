@@ -202,7 +202,7 @@ TEST(LanguageDataFuzz, ArbitraryBytesNeverBreakTheStore) {
                 if (bytes.empty()) bytes = "<";
             }
         }
-        store.LoadFromText(bytes, "fuzz");
+        store.loadFromText(bytes, "fuzz");
         for (const std::string& code : store.GetLangCodes()) {
             ASSERT_TRUE(store.GetLanguage(code)) << code;
             store.GetLangName(code);
