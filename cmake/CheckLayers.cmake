@@ -1,4 +1,5 @@
-# Rejects an #include that crosses from one folder of src/ to another the first does not use.
+# Rejects an #include that crosses from one folder of src/ to another the first does not use, and a
+# window, GL, sound or physics library's header outside the platform layer.
 #   cmake -DSOURCE_DIR=<dir holding the folders> -DLAYERS=<folder:used,used;folder:...> [-DSTAMP=<file>] -P CheckLayers.cmake
 # Every folder of SOURCE_DIR must be one of the layers; a layer may include its own headers and those of
 # the layers it names, nothing else.
@@ -31,6 +32,14 @@ foreach(folder IN LISTS folders)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.hpp ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    if(NOT folder STREQUAL "platform")
+      file(STRINGS ${SOURCE_DIR}/${file} engine_includes
+           REGEX "^[ \t]*#[ \t]*include[ \t]*<(SDL|epoxy/|GL/|AL/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/)")
+      foreach(line IN LISTS engine_includes)
+        string(REGEX REPLACE "^[^<]*<([^>]*)>.*" "\\1" header "${line}")
+        list(APPEND faults "src/${file} includes <${header}>: only the platform layer talks to the engine's libraries")
+      endforeach()
+    endif()
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*" "\\1" target "${line}")
       if(NOT target IN_LIST allowed_${folder})
@@ -43,7 +52,7 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "The libraries' uses point one way (see Layout in README.md):\n  ${text}")
+  message(FATAL_ERROR "Includes follow the library stack (see Layout in README.md):\n  ${text}")
 endif()
 if(STAMP)
   file(TOUCH ${STAMP})

@@ -1,5 +1,5 @@
 # The layer check on a small tree: it passes includes down the stack and rejects one pointing back up
-# (what a cycle needs) and a folder no library declares.
+# (what a cycle needs), an engine library's header above the platform, and a folder no library declares.
 #   cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch dir> -P CheckLayersTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -8,9 +8,10 @@ file(WRITE ${WORK}/src/model/Car.hpp "#pragma once\n#include \"model/Gear.hpp\"\
 file(WRITE ${WORK}/src/model/Gear.hpp "#pragma once\n")
 file(WRITE ${WORK}/src/view/Dial.cpp "#include \"view/Dial.hpp\"\n#include \"model/Car.hpp\"\n#include <vector>\n")
 file(WRITE ${WORK}/src/view/Dial.hpp "#pragma once\n")
+file(WRITE ${WORK}/src/platform/Window.cpp "#include <SDL2/SDL.h>\n")
 
 function(run_check expect_pass expected_text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK}/src "-DLAYERS=model;view:model" -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK}/src "-DLAYERS=platform;model;view:model" -P ${CHECK}
                   RESULT_VARIABLE status ERROR_VARIABLE errors)
   if(expect_pass AND NOT status EQUAL 0)
     message(FATAL_ERROR "a stack pointing down was rejected:\n${errors}")
@@ -32,6 +33,10 @@ run_check(TRUE "")
 file(APPEND ${WORK}/src/model/Gear.hpp "  #  include \"view/Dial.hpp\"\n")
 run_check(FALSE "src/model/Gear.hpp includes view/Dial.hpp, but model does not use view")
 file(WRITE ${WORK}/src/model/Gear.hpp "#pragma once\n")
+
+file(WRITE ${WORK}/src/view/Window.cpp "#include <SDL2/SDL.h>\n")
+run_check(FALSE "src/view/Window.cpp includes <SDL2/SDL.h>: only the platform layer")
+file(REMOVE ${WORK}/src/view/Window.cpp)
 
 file(WRITE ${WORK}/src/stray/Thing.hpp "#pragma once\n")
 run_check(FALSE "src/stray/ is no library")
