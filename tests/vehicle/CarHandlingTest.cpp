@@ -227,4 +227,15 @@ TEST_P(BrakeItems, EachBetterBrakeStopsShorterFrom100) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, BrakeItems, testing::Values("coupe", "hatch", "muscle", "rally", "gt"));
 
+TEST_F(CarHandling, TheStockCarStandsStillForTenMinutes) {
+    load({"coupe"});
+    reset();
+    seconds(2.0f);
+    const Vec3 parked = car->transform().position();
+    const engine::Quat pose = car->transform().rotation();
+    seconds(600.0f);
+    EXPECT_LT(engine::distance(car->transform().position(), parked), 0.01f);
+    EXPECT_LT(engine::angle(car->transform().rotation(), pose), 0.1f);
+}
+
 }  // namespace

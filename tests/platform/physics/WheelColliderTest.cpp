@@ -218,6 +218,54 @@ TEST_F(WheelColliderTest, LoweringRearSidewaysGripRaisesTheirSlip) {
     EXPECT_GT(loose, 0.35f);  // enough to draw skid marks
 }
 
+TEST_F(WheelColliderTest, GripActingAtARaisedForcePointLeansTheBodyLessInATurn) {
+    auto lean = [&](float forcePoint) {
+        SetUp();
+        car->transform().setPosition(
+            {100.0f + forcePoint * 300.0f, kRestHeight, 0});  // clear of the first car
+        for (WheelCollider* w : wheels)
+            w->setForceAppPointDistance(forcePoint);
+        settle();
+        cruise(14.0f, 5.0f);
+        steer(12.0f);
+        cruise(14.0f, 2.0f);
+        return std::asin(std::fabs(dot(car->transform().right(), Vec3::up()))) * kRad2Deg;  // roll alone
+    };
+    const float atContact = lean(0.0f);
+    // The centre of mass stands radius + rest travel + 0.1 above the ground: 0.6 m.
+    const float underCentre = lean(0.5f);
+    EXPECT_GT(atContact, 1.0f);
+    EXPECT_LT(underCentre, atContact * 0.3f);
+}
+
+TEST_F(WheelColliderTest, AFastCarKeepsItsRideHeightWhenItsBodyIsPitched) {
+    // Rear mounts set lower: the body rests nose up, as a car squatting under power does.
+    for (int i = 2; i < 4; ++i)
+        wheels[i]->transform().setLocalPosition(wheels[i]->transform().localPosition() + Vec3{0, -0.08f, 0});
+    settle();
+    const float rest = car->transform().position().y;
+    ASSERT_GT(angle(car->transform().up(), Vec3::up()), 1.0f);
+    cruise(30.0f, 25.0f);
+    ASSERT_NEAR(speed(), 30.0f, 1.0f);
+    EXPECT_NEAR(car->transform().position().y, rest, 0.01f) << "the damper reads no travel from the speed";
+    for (WheelCollider* w : wheels)
+        EXPECT_TRUE(w->isGrounded());
+}
+
+TEST_F(WheelColliderTest, AHardLandingStopsOnTheBumpStopsWithTheBodyOffTheGround) {
+    car->transform().setPosition({0, 2.0f, 0});
+    for (WheelCollider* w : wheels)
+        w->setSuspensionSpring({35000.0f, 800.0f, 0.5f});  // soft dampers, so the springs run out of travel
+    float lowest = 10.0f;
+    for (int i = 0; i < 300; ++i) {
+        seconds(0.02f);
+        lowest = std::min(lowest, car->transform().position().y);
+    }
+    // Without the stops the body comes down on its floor (its origin 0.1 under the ground).
+    EXPECT_GT(lowest, 0.15f) << "the wheel mounts stay well above the ground";
+    EXPECT_NEAR(car->transform().position().y, kRestHeight, 0.01f) << "and settles back at rest";
+}
+
 TEST_F(WheelColliderTest, AWheelInTheAirHangsAtFullTravelAndSpinsFreely) {
     car->transform().setPosition({0, 5, 0});
     body->setIsKinematic(true);
