@@ -7,10 +7,10 @@
 namespace game {
 namespace {
 
-template <class T>
-void bindModels(std::vector<T>& items, ItemModel T::*model, const engine::Transform& car) {
+template <ModelledItem T>
+void bindModels(std::vector<T>& items, const engine::Transform& car) {
     for (T& item : items) {
-        ItemModel& bound = item.*model;
+        ItemModel& bound = item.*T::model;
         if (bound.name.empty()) continue;
         engine::Transform* found = car.find(bound.name);
         // A name that resolves to the car itself would hide the whole car with the item.
@@ -18,7 +18,7 @@ void bindModels(std::vector<T>& items, ItemModel T::*model, const engine::Transf
             bound.object = found->gameObject();
         else
             engine::log::warning("CarProperties '" + car.gameObject().name() + "': no model '" + bound.name +
-                                 "' for " + std::string(T::category) + " '" + item.id + "'");
+                                 "' for " + std::string(categoryOf<T>().word) + " '" + item.id + "'");
     }
 }
 
@@ -62,18 +62,10 @@ CarProperties& fitCarProperties(CarMovement& car, const GarageCar& content,
     auto& properties = object.addComponent<CarProperties>();
     properties.carId = content.id;
     properties.bodyMesh = std::move(body);
-    properties.paintList = content.paints;
-    properties.spoilerList = content.spoilers;
-    properties.roofList = content.roofs;
-    properties.rimList = content.rims;
-    properties.engineList = content.engines;
-    properties.brakeList = content.brakes;
-    properties.handlingList = content.handlings;
-    properties.suspensionList = content.suspensions;
-    const engine::Transform& root = object.transform();
-    bindModels(properties.spoilerList, &Spoiler::spoiler, root);
-    bindModels(properties.roofList, &Roof::roof, root);
-    bindModels(properties.rimList, &Rim::rim, root);
+    forEachCategory([&]<class T>(std::type_identity<T>) {
+        properties.list<T>() = content.list<T>();
+        if constexpr (ModelledItem<T>) bindModels(properties.list<T>(), object.transform());
+    });
     properties.storeMissingFittedItems();
     return properties;
 }

@@ -10,19 +10,6 @@
 namespace game {
 namespace {
 
-// Position of a category among the words of the fitted-item keys.
-template <class T>
-constexpr std::size_t categoryIndex() {
-    if constexpr (std::is_same_v<T, Paint>) return 0;
-    if constexpr (std::is_same_v<T, Spoiler>) return 1;
-    if constexpr (std::is_same_v<T, Roof>) return 2;
-    if constexpr (std::is_same_v<T, Rim>) return 3;
-    if constexpr (std::is_same_v<T, Engine>) return 4;
-    if constexpr (std::is_same_v<T, Brake>) return 5;
-    if constexpr (std::is_same_v<T, Handling>) return 6;
-    if constexpr (std::is_same_v<T, Suspension>) return 7;
-}
-
 template <class T>
 const T* findId(const std::vector<T>& list, std::string_view id) {
     for (const T& item : list)
@@ -64,16 +51,16 @@ float accelerationOf(const Engine* engine, const Handling* handling) {
 }
 
 // Shows the chosen item's model and hides the others'; models that are not on the car are skipped.
-template <class T>
-void showOnly(const std::vector<T>& list, ItemModel T::*model, const T& chosen, const std::string& carId) {
+template <ModelledItem T>
+void showOnly(const std::vector<T>& list, const T& chosen, const std::string& carId) {
     for (const T& item : list)
-        if (engine::GameObject* object = (item.*model).object.get()) object->setActive(false);
-    const ItemModel& shown = chosen.*model;
+        if (engine::GameObject* object = (item.*T::model).object.get()) object->setActive(false);
+    const ItemModel& shown = chosen.*T::model;
     if (engine::GameObject* object = shown.object.get())
         object->setActive(true);
     else if (!shown.name.empty())
-        engine::log::warning("CarProperties '" + carId + "': " + std::string(T::category) + " '" + chosen.id +
-                             "' has no model '" + shown.name + "' on the car; not shown");
+        engine::log::warning("CarProperties '" + carId + "': " + std::string(categoryOf<T>().word) + " '" +
+                             chosen.id + "' has no model '" + shown.name + "' on the car; not shown");
 }
 
 engine::Transform* wheelModel(Wheel& wheel) {
@@ -83,35 +70,12 @@ engine::Transform* wheelModel(Wheel& wheel) {
 
 }  // namespace
 
-template <class T, class Self>
-auto& CarProperties::listOf(Self& self) {
-    if constexpr (std::is_same_v<T, Paint>) return self.paintList;
-    if constexpr (std::is_same_v<T, Spoiler>) return self.spoilerList;
-    if constexpr (std::is_same_v<T, Roof>) return self.roofList;
-    if constexpr (std::is_same_v<T, Rim>) return self.rimList;
-    if constexpr (std::is_same_v<T, Engine>) return self.engineList;
-    if constexpr (std::is_same_v<T, Brake>) return self.brakeList;
-    if constexpr (std::is_same_v<T, Handling>) return self.handlingList;
-    if constexpr (std::is_same_v<T, Suspension>) return self.suspensionList;
-}
-
-template <class Visit>
-void CarProperties::eachList(Visit visit) const {
-    visit(paintList);
-    visit(spoilerList);
-    visit(roofList);
-    visit(rimList);
-    visit(engineList);
-    visit(brakeList);
-    visit(handlingList);
-    visit(suspensionList);
-}
-
 template <class T>
 const T* CarProperties::get(Id id) const {
-    const std::vector<T>& list = listOf<T>(*this);
+    const std::vector<T>& list = this->list<T>();
     if (id) return findId(list, *id);
-    const std::string fitted = engine::settings().getString(SaveKeys::fittedItem(carId, T::category));
+    const std::string fitted =
+        engine::settings().getString(SaveKeys::fittedItem(carId, categoryOf<T>().word));
     if (const T* item = findId(list, fitted)) return item;
     return list.empty() ? nullptr : &list.front();
 }
@@ -119,15 +83,15 @@ const T* CarProperties::get(Id id) const {
 template <class T>
 const T* CarProperties::active() const {
     const std::optional<std::size_t>& index = activeIndex_[categoryIndex<T>()];
-    const std::vector<T>& list = listOf<T>(*this);
+    const std::vector<T>& list = this->list<T>();
     return index && *index < list.size() ? &list[*index] : nullptr;
 }
 
 template <class T>
 void CarProperties::select(const T* item) {
-    const std::vector<T>& list = listOf<T>(*this);
+    const std::vector<T>& list = this->list<T>();
     if (!item || item < list.data() || item >= list.data() + list.size()) {
-        engine::log::warning("CarProperties '" + carId + "': no " + std::string(T::category) +
+        engine::log::warning("CarProperties '" + carId + "': no " + std::string(categoryOf<T>().word) +
                              " of this car to select");
         return;
     }
@@ -139,7 +103,7 @@ template <class T>
 void CarProperties::use(const T* item) {
     if (active<T>() != item) select(item);
     if (item && active<T>() == item)
-        engine::settings().setString(SaveKeys::fittedItem(carId, T::category), item->id);
+        engine::settings().setString(SaveKeys::fittedItem(carId, categoryOf<T>().word), item->id);
 }
 
 void CarProperties::awake() {
@@ -171,51 +135,43 @@ void CarProperties::references(engine::ReferenceVisitor& visit) {
     visit(carMovement);
     for (auto& copy : rimCopies_)
         visit(copy);
-    for (Spoiler& item : spoilerList)
-        visit(item.spoiler.object);
-    for (Roof& item : roofList)
-        visit(item.roof.object);
-    for (Rim& item : rimList)
-        visit(item.rim.object);
+    forEachCategory([&]<class T>(std::type_identity<T>) {
+        if constexpr (ModelledItem<T>)
+            for (T& item : list<T>())
+                visit((item.*T::model).object);
+    });
 }
 
 void CarProperties::storeMissingFittedItems() const {
     engine::SettingsStore& store = engine::settings();
-    eachList([&](const auto& list) {
-        using Item = typename std::decay_t<decltype(list)>::value_type;
-        const std::string key = SaveKeys::fittedItem(carId, Item::category);
+    forEachCategory([&]<class T>(std::type_identity<T>) {
+        const std::string_view word = categoryOf<T>().word;
+        const std::string key = SaveKeys::fittedItem(carId, word);
         if (store.hasKey(key)) return;
-        if (list.empty()) {
-            engine::log::warning("CarProperties '" + carId + "': the " + std::string(Item::category) +
+        if (list<T>().empty()) {
+            engine::log::warning("CarProperties '" + carId + "': the " + std::string(word) +
                                  " list is empty; nothing fitted");
             return;
         }
-        store.setString(key, list.front().id);
+        store.setString(key, list<T>().front().id);
     });
 }
 
 void CarProperties::SelectDefaultProperty() {
-    SelectPaint(GetPaint());
-    SelectSpoiler(GetSpoiler());
-    SelectRoof(GetRoof());
-    SelectRim(GetRim());
-    SelectEngine(GetEngine());
-    SelectHandling(GetHandling());
-    SelectBrake(GetBrake());
-    SelectSuspension(GetSuspension());
+    forEachCategory([&]<class T>(std::type_identity<T>) { select(get<T>()); });
 }
 
 bool CarProperties::containsID(std::string_view id) const {
     bool found = false;
-    eachList([&](const auto& list) { found = found || findId(list, id); });
+    forEachCategory([&]<class T>(std::type_identity<T>) { found = found || findId(list<T>(), id); });
     return found;
 }
 
 PurchaseResult CarProperties::buyCarProperty(std::string_view id) const {
     std::optional<PurchaseResult> result;
-    eachList([&](const auto& list) {
+    forEachCategory([&]<class T>(std::type_identity<T>) {
         if (result) return;
-        if (const auto* item = findId(list, id)) result = item->Buy();
+        if (const T* item = findId(list<T>(), id)) result = item->Buy();
     });
     return result.value_or(PurchaseResult::ProductNotFound);
 }
@@ -227,11 +183,11 @@ void CarProperties::apply(const Paint& paint) {
 }
 
 void CarProperties::apply(const Spoiler& spoiler) {
-    showOnly(spoilerList, &Spoiler::spoiler, spoiler, carId);
+    showOnly(spoilerList, spoiler, carId);
 }
 
 void CarProperties::apply(const Roof& roof) {
-    showOnly(roofList, &Roof::roof, roof, carId);
+    showOnly(roofList, roof, carId);
 }
 
 void CarProperties::apply(const Rim& rim) {
@@ -242,7 +198,7 @@ void CarProperties::apply(const Rim& rim) {
         engine::GameObject::destroy(*copy);
     }
     rimCopies_ = {};
-    showOnly(rimList, &Rim::rim, rim, carId);
+    showOnly(rimList, rim, carId);
     if (!carMovement) return;
     if (rim.rim.object) placeRimCopies(rim);
     carMovement->wheels.setRadius(rim.radius);
@@ -331,105 +287,13 @@ float CarProperties::accelerationLast() const {
     return accelerationOf(lastOf(engineList), lastOf(handlingList));
 }
 
-// The named operations of each category, over the shared steps above.
-const Paint* CarProperties::GetPaint(Id id) const {
-    return get<Paint>(id);
-}
-const Spoiler* CarProperties::GetSpoiler(Id id) const {
-    return get<Spoiler>(id);
-}
-const Roof* CarProperties::GetRoof(Id id) const {
-    return get<Roof>(id);
-}
-const Rim* CarProperties::GetRim(Id id) const {
-    return get<Rim>(id);
-}
-const Engine* CarProperties::GetEngine(Id id) const {
-    return get<Engine>(id);
-}
-const Handling* CarProperties::GetHandling(Id id) const {
-    return get<Handling>(id);
-}
-const Brake* CarProperties::GetBrake(Id id) const {
-    return get<Brake>(id);
-}
-const Suspension* CarProperties::GetSuspension(Id id) const {
-    return get<Suspension>(id);
-}
-
-void CarProperties::SelectPaint(const Paint* paint) {
-    select(paint);
-}
-void CarProperties::SelectSpoiler(const Spoiler* spoiler) {
-    select(spoiler);
-}
-void CarProperties::SelectRoof(const Roof* roof) {
-    select(roof);
-}
-void CarProperties::SelectRim(const Rim* rim) {
-    select(rim);
-}
-void CarProperties::SelectEngine(const Engine* engine) {
-    select(engine);
-}
-void CarProperties::SelectHandling(const Handling* handling) {
-    select(handling);
-}
-void CarProperties::SelectBrake(const Brake* brake) {
-    select(brake);
-}
-void CarProperties::SelectSuspension(const Suspension* suspension) {
-    select(suspension);
-}
-
-void CarProperties::UsePaint(const Paint* paint) {
-    use(paint);
-}
-void CarProperties::UseSpoiler(const Spoiler* spoiler) {
-    use(spoiler);
-}
-void CarProperties::UseRoof(const Roof* roof) {
-    use(roof);
-}
-void CarProperties::UseRim(const Rim* rim) {
-    use(rim);
-}
-void CarProperties::UseEngine(const Engine* engine) {
-    use(engine);
-}
-void CarProperties::UseHandling(const Handling* handling) {
-    use(handling);
-}
-void CarProperties::UseBrake(const Brake* brake) {
-    use(brake);
-}
-void CarProperties::UseSuspension(const Suspension* suspension) {
-    use(suspension);
-}
-
-const Paint* CarProperties::activePaint() const {
-    return active<Paint>();
-}
-const Spoiler* CarProperties::activeSpoiler() const {
-    return active<Spoiler>();
-}
-const Roof* CarProperties::activeRoof() const {
-    return active<Roof>();
-}
-const Rim* CarProperties::activeRim() const {
-    return active<Rim>();
-}
-const Engine* CarProperties::activeEngine() const {
-    return active<Engine>();
-}
-const Handling* CarProperties::activeHandling() const {
-    return active<Handling>();
-}
-const Brake* CarProperties::activeBrake() const {
-    return active<Brake>();
-}
-const Suspension* CarProperties::activeSuspension() const {
-    return active<Suspension>();
-}
+// The shared steps for the item struct of every category, which the named operations and the menu use.
+#define REDLINE_INSTANTIATE(Type, ...)                       \
+    template const Type* CarProperties::get<Type>(Id) const; \
+    template void CarProperties::select<Type>(const Type*);  \
+    template void CarProperties::use<Type>(const Type*);     \
+    template const Type* CarProperties::active<Type>() const;
+REDLINE_UPGRADE_CATEGORIES(REDLINE_INSTANTIATE)
+#undef REDLINE_INSTANTIATE
 
 }  // namespace game

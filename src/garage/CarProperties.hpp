@@ -25,58 +25,48 @@ class CarProperties : public engine::Component {
     std::string carId = defaultRecordId();
     // The body's renderers, all of which take the paint colour.
     std::vector<engine::Ref<engine::MeshRenderer>> bodyMesh;
-    std::vector<Paint> paintList;
-    std::vector<Spoiler> spoilerList;
-    std::vector<Roof> roofList;
-    std::vector<Rim> rimList;
-    std::vector<Engine> engineList;
-    std::vector<Brake> brakeList;
-    std::vector<Handling> handlingList;
-    std::vector<Suspension> suspensionList;
+#define REDLINE_LIST_MEMBER(Type, word, ...) std::vector<Type> word##List;
+    REDLINE_UPGRADE_CATEGORIES(REDLINE_LIST_MEMBER)
+#undef REDLINE_LIST_MEMBER
 
     void awake() override;
     void start() override;
     void references(engine::ReferenceVisitor& visit) override;
 
+    // The list of a category, by its item struct.
+    template <class T>
+    std::vector<T>& list();
+    template <class T>
+    const std::vector<T>& list() const;
     // With an id: the first item with exactly that id, or null. Without: the fitted item, falling back
     // to the list's first item when the stored id names none (null for an empty list).
-    const Paint* GetPaint(Id id = std::nullopt) const;
-    const Spoiler* GetSpoiler(Id id = std::nullopt) const;
-    const Roof* GetRoof(Id id = std::nullopt) const;
-    const Rim* GetRim(Id id = std::nullopt) const;
-    const Engine* GetEngine(Id id = std::nullopt) const;
-    const Handling* GetHandling(Id id = std::nullopt) const;
-    const Brake* GetBrake(Id id = std::nullopt) const;
-    const Suspension* GetSuspension(Id id = std::nullopt) const;
-
+    template <class T>
+    const T* get(Id id = std::nullopt) const;
     // Applies an item of this car's list and makes it the active one; nothing is stored.
-    void SelectPaint(const Paint* paint);
-    void SelectSpoiler(const Spoiler* spoiler);
-    void SelectRoof(const Roof* roof);
-    void SelectRim(const Rim* rim);
-    void SelectEngine(const Engine* engine);
-    void SelectHandling(const Handling* handling);
-    void SelectBrake(const Brake* brake);
-    void SelectSuspension(const Suspension* suspension);
-
+    template <class T>
+    void select(const T* item);
     // Selects the item unless it is already active, then stores it as fitted. No ownership check.
-    void UsePaint(const Paint* paint);
-    void UseSpoiler(const Spoiler* spoiler);
-    void UseRoof(const Roof* roof);
-    void UseRim(const Rim* rim);
-    void UseEngine(const Engine* engine);
-    void UseHandling(const Handling* handling);
-    void UseBrake(const Brake* brake);
-    void UseSuspension(const Suspension* suspension);
+    template <class T>
+    void use(const T* item);
+    template <class T>
+    const T* active() const;
 
-    const Paint* activePaint() const;
-    const Spoiler* activeSpoiler() const;
-    const Roof* activeRoof() const;
-    const Rim* activeRim() const;
-    const Engine* activeEngine() const;
-    const Handling* activeHandling() const;
-    const Brake* activeBrake() const;
-    const Suspension* activeSuspension() const;
+    // The same by name for each category: GetPaint, SelectPaint, UsePaint, activePaint and so on.
+#define REDLINE_NAMED_OPERATIONS(Type, ...)             \
+    const Type* Get##Type(Id id = std::nullopt) const { \
+        return get<Type>(id);                           \
+    }                                                   \
+    void Select##Type(const Type* item) {               \
+        select(item);                                   \
+    }                                                   \
+    void Use##Type(const Type* item) {                  \
+        use(item);                                      \
+    }                                                   \
+    const Type* active##Type() const {                  \
+        return active<Type>();                          \
+    }
+    REDLINE_UPGRADE_CATEGORIES(REDLINE_NAMED_OPERATIONS)
+#undef REDLINE_NAMED_OPERATIONS
 
     // Applies the fitted item of every category.
     void SelectDefaultProperty();
@@ -97,22 +87,11 @@ class CarProperties : public engine::Component {
     float acceleration() const;
     float accelerationLast() const;
 
-    game::CarMovement* getCarMovement() const { return carMovement.get(); }
+    game::CarMovement* getCarMovement() const {
+        return carMovement.get();
+    }
 
   private:
-    template <class T, class Self>
-    static auto& listOf(Self& self);
-    template <class T>
-    const T* get(Id id) const;
-    template <class T>
-    const T* active() const;
-    template <class T>
-    void select(const T* item);
-    template <class T>
-    void use(const T* item);
-    template <class Visit>
-    void eachList(Visit visit) const;
-
     void apply(const Paint& paint);
     void apply(const Spoiler& spoiler);
     void apply(const Roof& roof);
@@ -127,11 +106,23 @@ class CarProperties : public engine::Component {
 
     engine::Ref<game::CarMovement> carMovement;
     // Index into the category's list, in the order of the category words.
-    std::array<std::optional<std::size_t>, 8> activeIndex_;
+    std::array<std::optional<std::size_t>, kCategoryCount> activeIndex_;
     // Copies of the rim on the front-right, rear-left and rear-right wheels.
     std::array<engine::Ref<engine::GameObject>, 3> rimCopies_;
     // The wheels' radius as built, which the wheel models are drawn for.
     std::array<float, 4> builtRadius_{};
 };
+
+#define REDLINE_LIST_OF(Type, word, ...)                                \
+    template <>                                                         \
+    inline std::vector<Type>& CarProperties::list<Type>() {             \
+        return word##List;                                              \
+    }                                                                   \
+    template <>                                                         \
+    inline const std::vector<Type>& CarProperties::list<Type>() const { \
+        return word##List;                                              \
+    }
+REDLINE_UPGRADE_CATEGORIES(REDLINE_LIST_OF)
+#undef REDLINE_LIST_OF
 
 }  // namespace game

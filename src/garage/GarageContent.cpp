@@ -110,14 +110,9 @@ GarageCar readCar(const Object& f) {
     GarageCar car;
     car.id = f.id();
     car.price = f["price"].whole(0, kMaxPrice);
-    car.paints = readList<Paint>(f, "paints");
-    car.spoilers = readList<Spoiler>(f, "spoilers");
-    car.roofs = readList<Roof>(f, "roofs");
-    car.rims = readList<Rim>(f, "rims");
-    car.engines = readList<Engine>(f, "engines");
-    car.handlings = readList<Handling>(f, "handlings");
-    car.brakes = readList<Brake>(f, "brakes");
-    car.suspensions = readList<Suspension>(f, "suspensions");
+    forEachCategory([&]<class T>(std::type_identity<T>) {
+        car.list<T>() = readList<T>(f, std::string(categoryOf<T>().contentList));
+    });
     for (Suspension& suspension : car.suspensions)
         suspension.carId = car.id;
     return car;
@@ -126,26 +121,17 @@ GarageCar readCar(const Object& f) {
 template <class Visit>
 void eachId(const GarageCar& car, Visit visit) {
     visit(car.id, std::string("id"));
-    const auto list = [&](const auto& items, const std::string& key) {
+    forEachCategory([&]<class T>(std::type_identity<T>) {
+        const std::vector<T>& items = car.list<T>();
         for (std::size_t i = 0; i < items.size(); ++i)
-            visit(items[i].id, key + "[" + std::to_string(i) + "].id");
-    };
-    list(car.paints, "paints");
-    list(car.spoilers, "spoilers");
-    list(car.roofs, "roofs");
-    list(car.rims, "rims");
-    list(car.engines, "engines");
-    list(car.handlings, "handlings");
-    list(car.brakes, "brakes");
-    list(car.suspensions, "suspensions");
+            visit(items[i].id, std::string(categoryOf<T>().contentList) + "[" + std::to_string(i) + "].id");
+    });
 }
 
 // Keys the save builds from a car's ids: fitted items and air heights.
 std::vector<std::string> derivedKeys(const GarageCar& car) {
     std::vector<std::string> keys;
-    for (std::string_view word :
-         {Paint::category, Spoiler::category, Roof::category, Rim::category, Engine::category,
-          Brake::category, Handling::category, Suspension::category})
+    for (std::string_view word : kUpgradeCategoryWords)
         keys.push_back(SaveKeys::fittedItem(car.id, word));
     for (const Suspension& suspension : car.suspensions)
         for (SaveKeys::End end : SaveKeys::kEnds)

@@ -13,18 +13,31 @@ namespace game {
 struct GarageCar {
     std::string id;
     int price = 0;
-    std::vector<Paint> paints;
-    std::vector<Spoiler> spoilers;
-    std::vector<Roof> roofs;
-    std::vector<Rim> rims;
-    std::vector<Engine> engines;
-    std::vector<Handling> handlings;
-    std::vector<Brake> brakes;
-    std::vector<Suspension> suspensions;
+#define REDLINE_CONTENT_LIST(Type, word, member, ...) std::vector<Type> member;
+    REDLINE_UPGRADE_CATEGORIES(REDLINE_CONTENT_LIST)
+#undef REDLINE_CONTENT_LIST
+
+    // The list of a category, by its item struct.
+    template <class T>
+    std::vector<T>& list();
+    template <class T>
+    const std::vector<T>& list() const;
 
     // The car's id and every item id, each a key of the save.
     std::vector<std::string> ids() const;
 };
+
+#define REDLINE_CONTENT_LIST_OF(Type, word, member, ...)            \
+    template <>                                                     \
+    inline std::vector<Type>& GarageCar::list<Type>() {             \
+        return member;                                              \
+    }                                                               \
+    template <>                                                     \
+    inline const std::vector<Type>& GarageCar::list<Type>() const { \
+        return member;                                              \
+    }
+REDLINE_UPGRADE_CATEGORIES(REDLINE_CONTENT_LIST_OF)
+#undef REDLINE_CONTENT_LIST_OF
 
 struct GarageContent {
     std::vector<GarageCar> cars;

@@ -24,103 +24,6 @@ constexpr float kListFeaturesY = 780.0f;
 constexpr float kCategoriesFeaturesY = GarageManager::kModificationFeaturesY;
 constexpr float kShowroomFeaturesY = 175.0f;
 
-// What sets the eight lists apart.
-template <class T>
-struct Category {
-    std::vector<T> CarProperties::*list;
-    void (CarProperties::*select)(const T*);
-    void (CarProperties::*use)(const T*);
-    const T* (CarProperties::*fitted)(CarProperties::Id) const;
-    std::string_view title;
-    // The background's alpha while the list is open; none leaves it as it was.
-    std::optional<float> transparency;
-    // Whether the stat bars show in the list and follow the clicked item.
-    bool statBars;
-};
-
-template <class T>
-constexpr Category<T> category();
-template <>
-constexpr Category<Paint> category() {
-    return {&CarProperties::paintList,
-            &CarProperties::SelectPaint,
-            &CarProperties::UsePaint,
-            &CarProperties::GetPaint,
-            "PAINT",
-            0.0f,
-            false};
-}
-template <>
-constexpr Category<Engine> category() {
-    return {&CarProperties::engineList,
-            &CarProperties::SelectEngine,
-            &CarProperties::UseEngine,
-            &CarProperties::GetEngine,
-            "ENGINE",
-            std::nullopt,
-            true};
-}
-template <>
-constexpr Category<Rim> category() {
-    return {&CarProperties::rimList,
-            &CarProperties::SelectRim,
-            &CarProperties::UseRim,
-            &CarProperties::GetRim,
-            "RIM",
-            0.0f,
-            false};
-}
-template <>
-constexpr Category<Brake> category() {
-    return {&CarProperties::brakeList,
-            &CarProperties::SelectBrake,
-            &CarProperties::UseBrake,
-            &CarProperties::GetBrake,
-            "BRAKE",
-            std::nullopt,
-            true};
-}
-template <>
-constexpr Category<Spoiler> category() {
-    return {&CarProperties::spoilerList,
-            &CarProperties::SelectSpoiler,
-            &CarProperties::UseSpoiler,
-            &CarProperties::GetSpoiler,
-            "SPOILER",
-            0.0f,
-            false};
-}
-template <>
-constexpr Category<Handling> category() {
-    return {&CarProperties::handlingList,
-            &CarProperties::SelectHandling,
-            &CarProperties::UseHandling,
-            &CarProperties::GetHandling,
-            "HANDLING",
-            std::nullopt,
-            true};
-}
-template <>
-constexpr Category<Roof> category() {
-    return {&CarProperties::roofList,
-            &CarProperties::SelectRoof,
-            &CarProperties::UseRoof,
-            &CarProperties::GetRoof,
-            "ROOF",
-            0.0f,
-            false};
-}
-template <>
-constexpr Category<Suspension> category() {
-    return {&CarProperties::suspensionList,
-            &CarProperties::SelectSuspension,
-            &CarProperties::UseSuspension,
-            &CarProperties::GetSuspension,
-            "SUSPENSION",
-            0.5f,
-            false};
-}
-
 constexpr std::string_view kCaller = "ModificationButtonEvents";
 
 GarageMenu* menu() {
@@ -159,40 +62,15 @@ void ModificationButtonEvents::onEnable() {
     hidePurchaseButtons();
 }
 
-void ModificationButtonEvents::PaintClickEvent() {
-    openList<Paint>();
-}
-void ModificationButtonEvents::EngineClickEvent() {
-    openList<Engine>();
-}
-void ModificationButtonEvents::RimClickEvent() {
-    openList<Rim>();
-}
-void ModificationButtonEvents::BrakeClickEvent() {
-    openList<Brake>();
-}
-void ModificationButtonEvents::SpoilerClickEvent() {
-    openList<Spoiler>();
-}
-void ModificationButtonEvents::HandlingClickEvent() {
-    openList<Handling>();
-}
-void ModificationButtonEvents::RoofClickEvent() {
-    openList<Roof>();
-}
-void ModificationButtonEvents::SuspensionClickEvent() {
-    openList<Suspension>();
-}
-
 template <class T>
 void ModificationButtonEvents::openList() {
-    constexpr Category<T> kind = category<T>();
+    constexpr UpgradeCategory kind = categoryOf<T>();
     GarageMenu* hud = menu();
-    if (kind.transparency && hud) hud->setTransparancy(*kind.transparency);
+    if (kind.listTransparency && hud) hud->setTransparancy(*kind.listTransparency);
     scrollViewContentClear();
     CarProperties* car = shownCar();
     if (!car) return;
-    const std::vector<T>& items = car->*kind.list;
+    const std::vector<T>& items = car->list<T>();
     for (std::size_t i = 0; i < items.size(); ++i)
         addEntry<T>(*car, i);
     GeneralClickEvent(kind.statBars);
@@ -200,12 +78,11 @@ void ModificationButtonEvents::openList() {
 
 template <class T>
 void ModificationButtonEvents::addEntry(CarProperties& car, std::size_t index) {
-    constexpr Category<T> kind = category<T>();
     if (!ScrollViewItem || !modificationListContent) {
         engine::log::warning("ModificationButtonEvents: no entry template or list to fill");
         return;
     }
-    const T& item = (car.*kind.list)[index];
+    const T& item = car.list<T>()[index];
     engine::GameObject& entry =
         engine::GameObject::instantiate(*ScrollViewItem, modificationListContent.get());
     // Numbered, so an input script can press the third entry as "ScrollViewItem3".
@@ -222,12 +99,12 @@ void ModificationButtonEvents::addEntry(CarProperties& car, std::size_t index) {
     if (engine::Transform* correct = entry.transform().find("Correct"))
         correct->gameObject().setActive(item.used(car.carId));
     if (auto* title = static_cast<engine::Text*>(child<engine::Text>(entry, "Title")))
-        title->setText(entryTitle(kind.title, index + 1, item.price));
+        title->setText(entryTitle(categoryOf<T>().textKey, index + 1, item.price));
     if (auto* button = entry.getComponent<engine::Button>()) {
         button->onClick.removeAllListeners();
         button->onClick.addListener([this, index] { itemClick<T>(index); });
     }
-    if ((car.*kind.fitted)(std::nullopt) == &item) itemClick<T>(index);
+    if (car.get<T>() == &item) itemClick<T>(index);
 }
 
 engine::SpriteHandle ModificationButtonEvents::iconOf(const Paint&) const {
@@ -241,17 +118,16 @@ engine::SpriteHandle ModificationButtonEvents::iconOf(const T& item) const {
 
 template <class T>
 void ModificationButtonEvents::afterSelect(CarProperties& car, const T& item) {
-    if constexpr (category<T>().statBars) refreshFeatures(car);
+    if constexpr (categoryOf<T>().statBars) refreshFeatures(car);
     if constexpr (std::is_same_v<T, Suspension>) setShown(AirSuspension, item.air);
 }
 
 template <class T>
 void ModificationButtonEvents::itemClick(std::size_t index) {
-    constexpr Category<T> kind = category<T>();
     CarProperties* car = shownCar();
-    if (!car || index >= (car->*kind.list).size()) return;
-    const T& item = (car->*kind.list)[index];
-    (car->*kind.select)(&item);
+    if (!car || index >= car->list<T>().size()) return;
+    const T& item = car->list<T>()[index];
+    car->select(&item);
     afterSelect(*car, item);
     hidePurchaseButtons();
     if (item.purchased()) {
@@ -266,22 +142,20 @@ void ModificationButtonEvents::itemClick(std::size_t index) {
 
 template <class T>
 void ModificationButtonEvents::useItem(std::size_t index) {
-    constexpr Category<T> kind = category<T>();
     CarProperties* car = shownCar();
-    if (!car || index >= (car->*kind.list).size()) return;
-    (car->*kind.use)(&(car->*kind.list)[index]);
+    if (!car || index >= car->list<T>().size()) return;
+    car->use(&car->list<T>()[index]);
     openList<T>();
     if (useButton) useButton->gameObject().setActive(false);
 }
 
 template <class T>
 void ModificationButtonEvents::buyItem(std::size_t index) {
-    constexpr Category<T> kind = category<T>();
     CarProperties* car = shownCar();
-    if (!car || index >= (car->*kind.list).size()) return;
-    const T& item = (car->*kind.list)[index];
+    if (!car || index >= car->list<T>().size()) return;
+    const T& item = car->list<T>()[index];
     // A bought item is fitted at once, in the purchase's own commit.
-    const PurchaseResult result = item.Buy([&] { (car->*kind.use)(&item); });
+    const PurchaseResult result = item.Buy([&] { car->use(&item); });
     BuyProperty(result, [this] { openList<T>(); });
     if (result != PurchaseResult::PurchaseSuccessful) return;
     afterSelect(*car, item);
@@ -367,5 +241,9 @@ void ModificationButtonEvents::hidePurchaseButtons() {
         button->onClick.removeAllListeners();
     }
 }
+
+#define REDLINE_INSTANTIATE(Type, ...) template void ModificationButtonEvents::openList<Type>();
+REDLINE_UPGRADE_CATEGORIES(REDLINE_INSTANTIATE)
+#undef REDLINE_INSTANTIATE
 
 }  // namespace game

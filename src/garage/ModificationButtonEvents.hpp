@@ -35,14 +35,16 @@ class ModificationButtonEvents : public engine::Component {
         visit(modificationListContent, ScrollViewItem, AirSuspension, buyButton, useButton);
     }
 
-    void PaintClickEvent();
-    void EngineClickEvent();
-    void RimClickEvent();
-    void BrakeClickEvent();
-    void SpoilerClickEvent();
-    void HandlingClickEvent();
-    void RoofClickEvent();
-    void SuspensionClickEvent();
+    // Opens the list of a category, by its item struct; its button's click.
+    template <class T>
+    void openList();
+    // The same by name for each category: PaintClickEvent, EngineClickEvent and so on.
+#define REDLINE_CLICK_EVENT(Type, ...) \
+    void Type##ClickEvent() {          \
+        openList<Type>();              \
+    }
+    REDLINE_UPGRADE_CATEGORIES(REDLINE_CLICK_EVENT)
+#undef REDLINE_CLICK_EVENT
 
     void GeneralClickEvent(bool featuresActiveSelf);
     void scrollViewContentClear();
@@ -50,8 +52,6 @@ class ModificationButtonEvents : public engine::Component {
     void BackClickEvent();
 
   private:
-    template <class T>
-    void openList();
     template <class T>
     void addEntry(CarProperties& car, std::size_t index);
     template <class T>

@@ -6,6 +6,7 @@
 
 #include "core/SaveKeys.hpp"
 #include "garage/Purchase.hpp"
+#include "garage/UpgradeCategory.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Object.hpp"
@@ -32,7 +33,13 @@ struct UpgradeItem {
 // Adds `used`, which reads the fitted-item key of the item's own category word.
 template <class Self>
 struct CategoryItem : UpgradeItem {
-    bool used(std::string_view carId) const { return fittedTo(carId, Self::category); }
+    bool used(std::string_view carId) const { return fittedTo(carId, categoryOf<Self>().word); }
+};
+
+// An item with a model on the car names its model member `model`.
+template <class T>
+concept ModelledItem = requires {
+    T::model;
 };
 
 // A model on the car that fitting the item shows: found by name under the car when the car is fitted.
@@ -42,52 +49,47 @@ struct ItemModel {
 };
 
 struct Paint : CategoryItem<Paint> {
-    static constexpr std::string_view category = "paint";
     engine::Color color = engine::Color::white();
 };
 
 struct Spoiler : CategoryItem<Spoiler> {
-    static constexpr std::string_view category = "spoiler";
     std::string image;  // sprite shown in the modification menu
     ItemModel spoiler;
+    static constexpr ItemModel Spoiler::*model = &Spoiler::spoiler;
 };
 
 struct Roof : CategoryItem<Roof> {
-    static constexpr std::string_view category = "roof";
     std::string image;
     ItemModel roof;
+    static constexpr ItemModel Roof::*model = &Roof::roof;
 };
 
 struct Rim : CategoryItem<Rim> {
-    static constexpr std::string_view category = "rim";
     std::string image;
     ItemModel rim;  // sits on the front-left wheel; the other wheels get copies
+    static constexpr ItemModel Rim::*model = &Rim::rim;
     int materialIndex = 0;
     float radius = 0.0f;
     std::vector<Paint> paints;
 };
 
 struct Engine : CategoryItem<Engine> {
-    static constexpr std::string_view category = "engine";
     std::string image;
     int torque = 0;
     Gear gear;
 };
 
 struct Handling : CategoryItem<Handling> {
-    static constexpr std::string_view category = "handling";
     std::string image;
     float roadGrip = 0.0f;
 };
 
 struct Brake : CategoryItem<Brake> {
-    static constexpr std::string_view category = "brake";
     std::string image;
     int brakeForce = 0;
 };
 
 struct Suspension : CategoryItem<Suspension> {
-    static constexpr std::string_view category = "suspension";
     std::string carId;  // only makes the air-height keys unique per car
     std::string image;
     bool air = false;

@@ -187,17 +187,17 @@ class ModelBuilder {
     ModelBuilder(game::CarMovement& car, const ModelSpace& space, std::string carId)
         : car_(car.transform()), space_(space), carId_(std::move(carId)) {}
 
-    template <class T>
-    void buildAll(const std::vector<T>& items, game::ItemModel T::*model, std::span<const Design> designs,
+    template <game::ModelledItem T>
+    void buildAll(const std::vector<T>& items, std::span<const Design> designs,
                   const Transform* mount = nullptr) {
         const auto modelled = static_cast<std::size_t>(
-            std::ranges::count_if(items, [&](const T& item) { return !(item.*model).name.empty(); }));
+            std::ranges::count_if(items, [&](const T& item) { return !(item.*T::model).name.empty(); }));
         std::size_t rank = 0;
         for (const T& item : items) {
-            const std::string& path = (item.*model).name;
+            const std::string& path = (item.*T::model).name;
             if (path.empty()) continue;
-            const std::string what = "car '" + carId_ + "' " + std::string(T::category) + " '" + item.id +
-                                     "' model '" + path + "'";
+            const std::string what = "car '" + carId_ + "' " + std::string(game::categoryOf<T>().word) +
+                                     " '" + item.id + "' model '" + path + "'";
             build(path, design(designs, path, rank++ * designs.size() / modelled, what), mount, what);
         }
     }
@@ -272,9 +272,9 @@ PaintedParts buildItemModels(game::CarMovement& car, const game::CarContent& phy
     PaintedParts painted;
     const ModelSpace space{shape, physics.wheel.radius, painted};
     ModelBuilder builder(car, space, items.id);
-    builder.buildAll(items.spoilers, &game::Spoiler::spoiler, kSpoilers);
-    builder.buildAll(items.roofs, &game::Roof::roof, kRoofs);
-    builder.buildAll(items.rims, &game::Rim::rim, kRims, frontLeftModel(car));
+    builder.buildAll(items.spoilers, kSpoilers);
+    builder.buildAll(items.roofs, kRoofs);
+    builder.buildAll(items.rims, kRims, frontLeftModel(car));
     return painted;
 }
 

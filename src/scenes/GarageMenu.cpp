@@ -107,23 +107,6 @@ void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud) {
         menuButton(at, "buyCarButton", fromBottom({0.5f, 0}, {210, 34}, {340, 76}), kBuy, nullptr, {});
 }
 
-struct CategoryButton {
-    const char* name;
-    const char* key;
-    void (game::ModificationButtonEvents::*open)();
-};
-
-constexpr CategoryButton kCategories[] = {
-    {"paintButton", "PAINT", &game::ModificationButtonEvents::PaintClickEvent},
-    {"engineButton", "ENGINE", &game::ModificationButtonEvents::EngineClickEvent},
-    {"rimButton", "RIM", &game::ModificationButtonEvents::RimClickEvent},
-    {"brakeButton", "BRAKE", &game::ModificationButtonEvents::BrakeClickEvent},
-    {"spoilerButton", "SPOILER", &game::ModificationButtonEvents::SpoilerClickEvent},
-    {"handlingButton", "HANDLING", &game::ModificationButtonEvents::HandlingClickEvent},
-    {"roofButton", "ROOF", &game::ModificationButtonEvents::RoofClickEvent},
-    {"suspensionButton", "SUSPENSION", &game::ModificationButtonEvents::SuspensionClickEvent},
-};
-
 // The template of one list entry: its background shows owned or not, the icon the item, the tick the
 // fitted one, the title its name and price.
 GameObject& buildEntryTemplate(Transform& parent) {
@@ -178,18 +161,19 @@ void buildModification(Transform& garageRoot, game::MenuUI& hud) {
     events.iconCar = GameSprites::icon("CarSilhouette");
     events.itemIcon = [](std::string_view name) { return GameSprites::icon(name); };
     const engine::Ref<game::ModificationButtonEvents> target(events);
-    for (int i = 0; i < 8; ++i) {
-        const CategoryButton& category = kCategories[i];
+    game::forEachCategory([&]<class T>(std::type_identity<T>) {
+        constexpr game::UpgradeCategory category = game::categoryOf<T>();
         // Four across, two down, under the car.
-        const Vec2 position{-375.0f + static_cast<float>(i % 4) * 250.0f, i < 4 ? 52.0f : -53.0f};
-        Button& button =
-            menuButton(panel.transform(), category.name, Place::at({0.5f, 0.5f}, position, {236, 92}),
-                       kNeutral, category.key, [target, open = category.open] {
-                           if (target) (target.get()->*open)();
-                       });
+        const int slot = category.menuSlot;
+        const Vec2 position{-375.0f + static_cast<float>(slot % 4) * 250.0f, slot < 4 ? 52.0f : -53.0f};
+        Button& button = menuButton(panel.transform(), std::string(category.word) + "Button",
+                                    Place::at({0.5f, 0.5f}, position, {236, 92}), kNeutral,
+                                    category.textKey.data(), [target] {
+                                        if (target) target->openList<T>();
+                                    });
         // Sized for the longest word, "SÜSPANSİYON".
         button.gameObject().getComponentInChildren<engine::Text>(true)->setFontSize(28);
-    }
+    });
     buildItemList(garageRoot, hud, events);
     events.AirSuspension = buildAirSuspension(garageRoot, Place::at({1, 0.5f}, {-250, 80}, {400, 380}), [] {
                                return garage() ? garage()->activeCarProperties() : nullptr;
