@@ -30,7 +30,7 @@ asan: deps
 
 # Every libFuzzer target for FUZZ_SECONDS each, JOBS at a time; prints the executions each reached.
 fuzz: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz -DREDLINE_WERROR=$(REDLINE_WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	scripts/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (engine::log::setEchoToStderr(false), true);
     (void)quiet;
     LanguageDataManager& store = LanguageDataManager::instance();
-    store.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+    store.loadFromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     std::vector<std::string> keys = store.KeysToArray();
     for (const std::string& code : store.GetLangCodes()) {
         if (!store.GetLangName(code)) __builtin_trap();
