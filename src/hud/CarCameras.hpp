@@ -35,7 +35,6 @@ struct CarCamera {
 // player cycles through with a gliding switch.
 class CarCameras : public CarCameraRig {
   public:
-    engine::Ref<engine::Transform> cameraGroup;
     float camChangeSpeed = 5.0f;
     std::vector<CarCamera> cameras;
 
