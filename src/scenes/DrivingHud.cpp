@@ -18,6 +18,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace scenes {
@@ -28,9 +29,7 @@ using engine::Image;
 using engine::Transform;
 using engine::Vec2;
 
-constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.55f};
-constexpr Color kButton{0.08f, 0.09f, 0.11f, 0.7f};
-constexpr Color kDim{0.75f, 0.78f, 0.82f, 1.0f};
+using namespace palette;
 
 // The dial's ticks run from lower left clockwise to lower right.
 constexpr float kDialStart = 135.0f;
@@ -60,7 +59,7 @@ void pedal(Transform& root, std::string name, Vec2 position, Vec2 size, float va
 
 // A round button with an icon on it.
 Image& iconButton(Transform& root, std::string name, const ui::Place& place, const char* icon) {
-    Image& back = sprite(root, std::move(name), place, GameSprites::circle(), kButton);
+    Image& back = sprite(root, std::move(name), place, GameSprites::circle(), kOverlayButton);
     Image& picture = sprite(back.transform(), "Icon", ui::Place::fill(), GameSprites::icon(icon));
     picture.setRaycastTarget(false);
     return back;
@@ -96,7 +95,7 @@ void hudButton(Transform& root, std::string name, Vec2 position, const char* ico
 
 void buildDigitalDisplay(Transform& root) {
     Image& panel = sprite(root, "DigitalPanel", ui::Place::at({0.5f, 1}, {0, -100}, {440, 170}),
-                          GameSprites::roundedPanel(), kPanel);
+                          GameSprites::roundedPanel(), kOverlay);
     panel.setRaycastTarget(false);
     Transform& at = panel.transform();
     auto& display = panel.gameObject().addComponent<game::ModernDashboard>();

@@ -20,6 +20,7 @@
 #include "scenes/GaragePanels.hpp"
 #include "scenes/LevelPanelBuilder.hpp"
 #include "scenes/MenuPanels.hpp"
+#include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 #include "services/ScreenStack.hpp"
 
@@ -34,10 +35,7 @@ using engine::Vec2;
 using game::TextTransform;
 using ui::Place;
 
-constexpr Color kPositive{0.16f, 0.55f, 0.3f, 1.0f};
-constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
-constexpr Color kDark{0.09f, 0.1f, 0.13f, 0.9f};
-constexpr Color kBuy{0.85f, 0.45f, 0.1f, 1.0f};
+using namespace palette;
 
 // Bottom-up placement with the pivot at the bottom centre, as the stat bars' heights are given.
 Place fromBottom(Vec2 anchor, Vec2 position, Vec2 size) {
@@ -46,21 +44,16 @@ Place fromBottom(Vec2 anchor, Vec2 position, Vec2 size) {
 
 Button& menuButton(Transform& parent, std::string name, const Place& place, Color color, const char* key,
                    std::function<void()> onClick) {
-    Button& button = ui::button(parent, std::move(name), place, "", color);
-    button.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
+    Button& button = ui::roundButton(parent, std::move(name), place, color);
     // Without a key the caption is written by the code that shows the button.
-    if (key)
-        button.gameObject()
-            .getComponentInChildren<engine::Text>(true)
-            ->gameObject()
-            .addComponent<game::LanguageTextUIHelper>(key, TextTransform::UpperCase);
+    if (key) ui::caption(button).addComponent<game::LanguageTextUIHelper>(key, TextTransform::UpperCase);
     if (onClick) button.onClick.addListener(std::move(onClick));
     return button;
 }
 
 Button& iconButton(Transform& parent, std::string name, const Place& place, const char* icon,
                    std::function<void()> onClick) {
-    engine::Image& back = ui::image(parent, std::move(name), place, kDark);
+    engine::Image& back = ui::image(parent, std::move(name), place, kPanel);
     back.setSprite(GameSprites::circle());
     engine::Image& picture = ui::image(back.transform(), "Icon", Place::fill(), Color::white());
     picture.setSprite(GameSprites::icon(icon));
@@ -129,7 +122,7 @@ void buildItemList(Transform& garageRoot, game::MenuUI& hud, game::ModificationB
     GameObject& view = panelRoot(garageRoot, "modificationListScrollView", strip, false);
     hud.modificationListScrollView = view;
     Transform& at = view.transform();
-    ui::image(at, "Background", Place::fill(), kDark).setSprite(GameSprites::roundedPanel());
+    ui::image(at, "Background", Place::fill(), kPanel).setSprite(GameSprites::roundedPanel());
     engine::RectTransform& viewport =
         ui::rect(at, "Viewport", Place{{0, 0}, {1, 1}, {0, 0}, {-20, -10}, {0.5f, 0.5f}});
     engine::RectTransform& content =
@@ -194,7 +187,7 @@ void buildGarageView(Transform& canvas, game::MenuUI& hud) {
     buildCarChangePanel(at, hud);
     buildModification(at, hud);
     hud.backButton =
-        menuButton(at, "backButton", Place::at({0, 1}, {130, -60}, {210, 76}), kDark, "BACK", {});
+        menuButton(at, "backButton", Place::at({0, 1}, {130, -60}, {210, 76}), kPanel, "BACK", {});
     hud.shareButton = menuButton(at, "shareButton", fromBottom({1, 0}, {-190, 34}, {300, 76}), kNeutral,
                                  "SHARE", onGarage(&game::GarageManager::Share));
     hud.shareButton->gameObject().setActive(false);

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Palette.hpp"
 #include "services/SoundClips.hpp"
 
 namespace scenes {
@@ -22,18 +23,12 @@ using engine::Color;
 using engine::Transform;
 using engine::Vec2;
 
-constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.6f};
-constexpr Color kTrack{0.16f, 0.17f, 0.2f, 1.0f};
-constexpr Color kIncrease{0.95f, 0.62f, 0.15f, 0.55f};
-constexpr Color kActive{0.95f, 0.2f, 0.12f, 1.0f};
-constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Color kButton{0.08f, 0.09f, 0.11f, 0.8f};
-constexpr Color kDim{0.75f, 0.78f, 0.82f, 1.0f};
+using namespace palette;
 
 constexpr float kRowHeight = 60.0f;
 
 engine::Image& panel(Transform& parent, std::string name, const ui::Place& place) {
-    engine::Image& back = ui::image(parent, std::move(name), place, kPanel);
+    engine::Image& back = ui::image(parent, std::move(name), place, kOverlay);
     back.setSprite(GameSprites::roundedPanel());
     return back;
 }
@@ -66,8 +61,8 @@ engine::Ref<game::FeatureBar> featureBar(Transform& parent, std::string name, in
     auto& bar = row.gameObject().addComponent<game::FeatureBar>();
     bar.title = caption(at, "title", ui::Place::at({0, 0.5f}, {110, 12}, {220, 30}), key, 22,
                         engine::TextAnchor::MiddleLeft);
-    bar.increase = barSlider(at, "increase", kTrack, kIncrease);
-    bar.active = barSlider(at, "active", kClear, kActive);
+    bar.increase = barSlider(at, "increase", kTrack, kStatIncrease);
+    bar.active = barSlider(at, "active", kClear, kStatActive);
     bar.value = ui::label(at, "value", ui::Place::at({1, 0.5f}, {-70, 12}, {140, 30}), "", 22,
                           engine::TextAnchor::MiddleRight);
     return engine::Ref<game::FeatureBar>(bar);
@@ -78,7 +73,7 @@ void holdButton(Transform& parent, std::string name, Vec2 position, const char* 
                 engine::Ref<game::AirSuspensionManager> control,
                 void (game::AirSuspensionManager::*set)(bool)) {
     engine::Image& back =
-        ui::image(parent, std::move(name), ui::Place::at({0.5f, 0.5f}, position, {90, 90}), kButton);
+        ui::image(parent, std::move(name), ui::Place::at({0.5f, 0.5f}, position, {90, 90}), kOverlayButton);
     back.setSprite(GameSprites::circle());
     ui::label(back.transform(), "Text", ui::Place::fill(), symbol, 44).setRaycastTarget(false);
     back.gameObject().addComponent<game::HoldButton>().onHold = [control, set](bool held) {

@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/SpritePainter.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace scenes {
@@ -20,15 +21,10 @@ using engine::Transform;
 using engine::Vec2;
 using game::LevelPanel;
 using game::TextTransform;
+using ui::caption;
 using ui::Place;
-
-constexpr Color kPanel{0.09f, 0.1f, 0.13f, 0.97f};
-constexpr Color kCard{0.15f, 0.16f, 0.2f, 1.0f};
-constexpr Color kPositive{0.16f, 0.55f, 0.3f, 1.0f};
-constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
-constexpr Color kNegative{0.7f, 0.2f, 0.2f, 1.0f};
-constexpr Color kDim{0.72f, 0.75f, 0.8f, 1.0f};
-constexpr Color kSwitchOff{0.36f, 0.38f, 0.42f, 1.0f};
+using ui::roundButton;
+using namespace palette;
 
 constexpr Vec2 kPanelSize{1760, 1040};
 constexpr Vec2 kCardSize{410, 520};
@@ -58,16 +54,6 @@ const engine::SpriteHandle& switchFace(bool on) {
     static const engine::SpriteHandle onFace = paintSwitch(true);
     static const engine::SpriteHandle offFace = paintSwitch(false);
     return on ? onFace : offFace;
-}
-
-engine::Button& roundButton(Transform& parent, std::string name, const Place& place, Color color) {
-    engine::Button& button = ui::button(parent, std::move(name), place, "", color);
-    button.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
-    return button;
-}
-
-GameObject& caption(engine::Button& button) {
-    return button.gameObject().getComponentInChildren<engine::Text>(true)->gameObject();
 }
 
 std::function<void()> call(engine::Ref<LevelPanel> panel, void (LevelPanel::*handler)()) {
@@ -190,7 +176,7 @@ void buildDensity(Transform& box, LevelPanel& panel) {
                   engine::TextAnchor::MiddleRight);
     engine::Slider& slider =
         ui::slider(box, "trafficDensity", from({0, 1}, {kSettingsLeft, -110}, {620, 24}, {0, 0.5f}),
-                   {0.24f, 0.25f, 0.29f, 1.0f}, kPositive, true);
+                   kCardTrack, kPositive, true);
     slider.setMinValue(0);
     slider.setMaxValue(LevelPanel::kMaxDensity);
     slider.setWholeNumbers(true);

@@ -5,12 +5,12 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 #include "services/LoadingManager.hpp"
 
 namespace scenes {
 
-using engine::Color;
 using engine::Vec2;
 using ui::Place;
 
@@ -27,16 +27,15 @@ game::LoadingManager& buildLoadingManager(std::string startScene) {
         .setUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     engine::Transform& screen = canvas.transform();
 
-    ui::image(screen, "Background", Place::fill(), Color{0.05f, 0.06f, 0.08f, 1.0f});
-    engine::Image& ring = ui::image(screen, "valueShape", Place::at({0.5f, 0.55f}, {0, 0}, {140, 140}),
-                                    Color{0.93f, 0.22f, 0.16f, 1.0f});
+    ui::image(screen, "Background", Place::fill(), palette::kLoadingScreen);
+    engine::Image& ring =
+        ui::image(screen, "valueShape", Place::at({0.5f, 0.55f}, {0, 0}, {140, 140}), palette::kAccent);
     ring.setSprite(GameSprites::ring());
     ring.setRaycastTarget(false);
     engine::Text& percent =
         ui::label(screen, "progressText", Place::at({0.5f, 0.55f}, {0, 0}, {300, 80}), "0%", 44);
-    engine::Slider& bar =
-        ui::slider(screen, "progressBar", Place::at({0.5f, 0.3f}, {0, 0}, {900, 18}),
-                   Color{0.18f, 0.19f, 0.22f, 1.0f}, Color{0.93f, 0.22f, 0.16f, 1.0f}, false);
+    engine::Slider& bar = ui::slider(screen, "progressBar", Place::at({0.5f, 0.3f}, {0, 0}, {900, 18}),
+                                     palette::kTrack, palette::kAccent, false);
     bar.setInteractable(false);
 
     auto& manager = root.addComponent<game::LoadingManager>();

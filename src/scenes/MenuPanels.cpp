@@ -8,6 +8,7 @@
 #include "menus/SoundsSliderManager.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace scenes {
@@ -18,22 +19,10 @@ using engine::Transform;
 using engine::Vec2;
 using game::TextTransform;
 using ui::Place;
-
-constexpr Color kPanel{0.09f, 0.1f, 0.13f, 0.96f};
-constexpr Color kPositive{0.16f, 0.55f, 0.3f, 1.0f};
-constexpr Color kNegative{0.7f, 0.2f, 0.2f, 1.0f};
-constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
-
-// Keys are bound at the call sites as literals, where the language tests find them.
-engine::GameObject& caption(engine::Button& button) {
-    return button.gameObject().getComponentInChildren<engine::Text>(true)->gameObject();
-}
-
-engine::Button& roundButton(Transform& parent, std::string name, const Place& place, Color color) {
-    engine::Button& button = ui::button(parent, std::move(name), place, "", color);
-    button.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
-    return button;
-}
+using ui::roundButton;
+using namespace palette;
+// Keys are bound to captions at the call sites as literals, where the language tests find them.
+using ui::caption;
 
 // A root that stays inactive while its fields are set, as a scene would have them before waking.
 Transform& inactiveRoot(Transform& parent, std::string name, const Place& place) {
@@ -74,8 +63,8 @@ engine::GameObject& title(Transform& panel, std::string name, float y) {
 
 // A volume row: caption, slider with a handle, and the percentage.
 engine::Slider& volumeRow(Transform& parent, std::string name, float y, engine::Text*& value) {
-    engine::Slider& slider = ui::slider(parent, name, Place::at({0.5f, 1.0f}, {40, y}, {440, 22}),
-                                        {0.18f, 0.19f, 0.22f, 1.0f}, kPositive, true);
+    engine::Slider& slider =
+        ui::slider(parent, name, Place::at({0.5f, 1.0f}, {40, y}, {440, 22}), kTrack, kPositive, true);
     value = &ui::label(parent, name + "ValueText", Place::at({0.5f, 1.0f}, {330, y}, {140, 40}), "", 28,
                        engine::TextAnchor::MiddleRight);
     return slider;
@@ -116,7 +105,7 @@ game::SettingsPanel& settingsPanel(Transform& canvas, const Place& place);
 
 game::DialogPanel& buildDialogPanel(Transform& canvas) {
     Transform& root = ui::rect(canvas, "DialogPanel", Place::fill()).transform();
-    engine::Image& shade = ui::image(root, "canvas", Place::fill(), {0, 0, 0, 0.6f});
+    engine::Image& shade = ui::image(root, "canvas", Place::fill(), kShade);
     engine::Image& panel =
         ui::image(shade.transform(), "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {640, 360}), kPanel);
     panel.setSprite(GameSprites::roundedPanel());
@@ -138,7 +127,7 @@ game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelComp
     Transform& root = inactiveRoot(canvas, "MenuUI", Place::fill());
     auto& menu = root.gameObject().addComponent<game::MenuUI>();
     menu.levelCompleted = std::move(levelCompleted);
-    menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), {0.02f, 0.02f, 0.03f, 1.0f});
+    menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), kScreen);
     menu.canvasBackground->setSprite(GameSprites::vignette());
     menu.canvasBackground->setRaycastTarget(false);
     engine::Image& money =

@@ -1,6 +1,7 @@
 #include "scenes/UiBuilder.hpp"
 
 #include "platform/scene/GameObject.hpp"
+#include "scenes/GameSprites.hpp"
 
 namespace scenes::ui {
 
@@ -41,6 +42,16 @@ engine::Button& button(Transform& parent, std::string name, const Place& place, 
     int fontSize = static_cast<int>(place.size.y * 0.45f);
     label(background.transform(), "Text", Place::fill(), std::move(text), fontSize > 0 ? fontSize : 24);
     return background.gameObject().addComponent<engine::Button>();
+}
+
+engine::Button& roundButton(Transform& parent, std::string name, const Place& place, Color color) {
+    engine::Button& made = button(parent, std::move(name), place, "", color);
+    made.gameObject().getComponent<engine::Image>()->setSprite(GameSprites::roundedPanel());
+    return made;
+}
+
+engine::GameObject& caption(engine::Button& button) {
+    return button.gameObject().getComponentInChildren<engine::Text>(true)->gameObject();
 }
 
 engine::Slider& slider(Transform& parent, std::string name, const Place& place, Color background, Color fill,

@@ -35,6 +35,11 @@ engine::Text& label(engine::Transform& parent, std::string name, const Place& pl
 // A button with a background image and a label child "Text".
 engine::Button& button(engine::Transform& parent, std::string name, const Place& place, std::string text,
                        engine::Color color);
+// The game's button: a rounded panel of `color` with an empty caption "Text".
+engine::Button& roundButton(engine::Transform& parent, std::string name, const Place& place,
+                            engine::Color color);
+// The object of a button's caption, to bind a text key to.
+engine::GameObject& caption(engine::Button& button);
 // A horizontal slider: background, a fill that follows the value, and a handle when asked for.
 engine::Slider& slider(engine::Transform& parent, std::string name, const Place& place,
                        engine::Color background, engine::Color fill, bool withHandle);
