@@ -29,11 +29,12 @@ struct Fitted {
     const char* handling = "";
     const char* brake = "";
     const char* engine = "";
+    const char* suspension = "";
 };
 
 std::string name(const Fitted& fitted) {
     std::string text = fitted.car;
-    for (const char* item : {fitted.handling, fitted.brake, fitted.engine})
+    for (const char* item : {fitted.handling, fitted.brake, fitted.engine, fitted.suspension})
         text += item;
     return text;
 }
@@ -60,6 +61,8 @@ class CarHandling : public testing_support::DriveFixture {
         if (*fitted.handling) properties->SelectHandling(properties->GetHandling(id + fitted.handling));
         if (*fitted.brake) properties->SelectBrake(properties->GetBrake(id + fitted.brake));
         if (*fitted.engine) properties->SelectEngine(properties->GetEngine(id + fitted.engine));
+        if (*fitted.suspension)
+            properties->SelectSuspension(properties->GetSuspension(id + fitted.suspension));
         start = car->transform().position() + Vec3{300.0f, 0.0f, 0.0f};  // open ground, clear of the props
     }
 
@@ -124,6 +127,16 @@ class CarHandling : public testing_support::DriveFixture {
         });
     }
 
+    // A third of the lock with a controller's stick, the throttle held: the front tyres work near their
+    // peak, where the sideways pull is the greatest.
+    Outcome thirdLock(float kmh) {
+        reset();
+        EXPECT_TRUE(accelerateTo(kmh));
+        Outcome out = watch(4.0f, [&](float) { Input::injectGamepadAxis(engine::GamepadAxis::LeftX, 0.4f); });
+        Input::injectGamepadAxis(engine::GamepadAxis::LeftX, 0.0f);
+        return out;
+    }
+
     // Full lock one way and the other, 0.8 s each, with the throttle held.
     Outcome slalom(float kmh) {
         reset();
@@ -184,6 +197,7 @@ TEST_P(HardManoeuvres, NeverRollAndKeepTheWheelsOnTheGround) {
     float lateral = 0.0f;
     for (float kmh : {30.0f, 60.0f, 100.0f, 150.0f})
         lateral = std::max(lateral, expectOnItsWheels("full lock", kmh, fullLock(kmh)).lateralG);
+    lateral = std::max(lateral, expectOnItsWheels("third of the lock", 100.0f, thirdLock(100.0f)).lateralG);
     float slip = 0.0f;
     for (float kmh : {60.0f, 100.0f})
         slip = std::max(slip, expectOnItsWheels("hand-brake turn", kmh, handBrakeTurn(kmh)).rearSlip);
@@ -200,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fitted{"coupe", "", "_brake_sport"}, Fitted{"coupe", "", "_brake_race"},
                     Fitted{"coupe", "", "", "_engine_tuned"}, Fitted{"coupe", "", "", "_engine_race"},
                     Fitted{"coupe", "_handling_race", "_brake_race", "_engine_race"},
+                    Fitted{"coupe", "_handling_race", "", "", "_suspension_sport"},
                     Fitted{"hatch", "_handling_race", "_brake_race", "_engine_race"},
                     Fitted{"muscle", "_handling_race", "_brake_race", "_engine_race"},
                     Fitted{"rally", "_handling_race", "_brake_race", "_engine_race"},
