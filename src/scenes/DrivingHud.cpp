@@ -5,7 +5,7 @@
 
 #include "hud/CarDashboards.hpp"
 #include "hud/CarSteeringManager.hpp"
-#include "hud/DriveHudController.hpp"
+#include "hud/GamePlayUIController.hpp"
 #include "hud/HoldButton.hpp"
 #include "hud/KeyboardDriving.hpp"
 #include "hud/ModernDashboard.hpp"
@@ -72,25 +72,97 @@ void buildSteering(Transform& root, game::CarSteeringManager& steering) {
     steering.steeringWheelType = wheel.gameObject();
 }
 
-void buildPedalsAndHandBrake(Transform& root, game::DriveHudController& hud) {
+void buildPedalsAndHandBrake(Transform& root, game::GamePlayUIController& hud) {
     pedal(root, "ThrottlePedal", {-150, 190}, {160, 250}, 1.0f);
     pedal(root, "BrakePedal", {-350, 170}, {190, 210}, -1.0f);
     Image& handBrake =
         iconButton(root, "HandBrakeButton", ui::Place::at({1, 0}, {-560, 140}, {140, 140}), "HandBrake");
-    engine::Ref<game::DriveHudController> target(hud);
+    engine::Ref<game::GamePlayUIController> target(hud);
     handBrake.gameObject().addComponent<game::HoldButton>().onHold = [target](bool held) {
         if (target) target->HandBrake(held);
     };
 }
 
-// A round button that calls one of the HUD's operations.
-void hudButton(Transform& root, std::string name, Vec2 position, const char* icon,
-               game::DriveHudController& hud, void (game::DriveHudController::*operation)()) {
-    Image& button = iconButton(root, std::move(name), ui::Place::at({1, 1}, position, {140, 140}), icon);
-    engine::Ref<game::DriveHudController> target(hud);
-    button.gameObject().addComponent<engine::Button>().onClick.addListener([target, operation] {
+using Operation = void (game::GamePlayUIController::*)();
+
+// Clicks on the image call one of the HUD's operations.
+void bind(Image& image, game::GamePlayUIController& hud, Operation operation) {
+    engine::Ref<game::GamePlayUIController> target(hud);
+    image.gameObject().addComponent<engine::Button>().onClick.addListener([target, operation] {
         if (target) (target.get()->*operation)();
     });
+}
+
+// A round button top right that calls one of the HUD's operations.
+void hudButton(Transform& root, std::string name, Vec2 position, const char* icon,
+               game::GamePlayUIController& hud, Operation operation) {
+    bind(iconButton(root, std::move(name), ui::Place::at({1, 1}, position, {140, 140}), icon), hud,
+         operation);
+}
+
+// A label on a dark strip under the digital display, hidden until the game manager shows it.
+engine::Text& counter(Transform& root, std::string name, float x) {
+    Image& strip = sprite(root, name + "Panel", ui::Place::at({0.5f, 1}, {x, -225}, {300, 56}),
+                          GameSprites::roundedPanel(), kOverlay);
+    strip.setRaycastTarget(false);
+    return ui::label(strip.transform(), std::move(name), ui::Place::fill(), "", 28);
+}
+
+// The labels the road fills in: the wrong-way warning, the driven distance, the close-overtake count and
+// the pop-up of each close overtake. The warning and the pop-up wait hidden for the road to show them.
+void buildRoadLabels(Transform& root, game::GamePlayUIController& hud) {
+    hud.distanceText = counter(root, "distanceText", -160);
+    hud.closeOvertakesText = counter(root, "closeOvertakesText", 160);
+    engine::Text& wrongWay =
+        ui::label(root, "wrongWayText", ui::Place::at({0.5f, 0.5f}, {0, 200}, {900, 110}), "", 84,
+                  engine::TextAnchor::MiddleCenter, kRoadWarning);
+    wrongWay.gameObject().addComponent<game::LanguageTextUIHelper>("WRONG_WAY",
+                                                                   game::TextTransform::UpperCase);
+    wrongWay.gameObject().setActive(false);
+    hud.wrongWayText = wrongWay;
+    engine::Text& popUp =
+        ui::label(root, "CloseOvertakeCounterUI", ui::Place::at({0.5f, 0.5f}, {0, 90}, {800, 80}), "", 56,
+                  engine::TextAnchor::MiddleCenter, kRoadCheer);
+    popUp.gameObject().addComponent<game::LanguageTextUIHelper>("CLOSE_OVERTAKE",
+                                                                game::TextTransform::UpperCase);
+    popUp.gameObject().setActive(false);
+    hud.CloseOvertakeCounterUI = popUp.gameObject();
+}
+
+// One of the pause menu's buttons: an icon and a caption by language key.
+void pauseButton(Transform& card, std::string name, float y, const char* icon, const char* key, Color color,
+                 game::GamePlayUIController& hud, Operation operation) {
+    Image& button = sprite(card, std::move(name), ui::Place::at({0.5f, 0.5f}, {0, y}, {420, 84}),
+                           GameSprites::roundedPanel(), color);
+    bind(button, hud, operation);
+    Image& picture = sprite(button.transform(), "Icon", ui::Place::at({0, 0.5f}, {56, 0}, {60, 60}),
+                            GameSprites::icon(icon));
+    picture.setRaycastTarget(false);
+    ui::label(button.transform(), "Text", ui::Place::at({0.5f, 0.5f}, {30, 0}, {300, 70}), "", 36)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>(key, game::TextTransform::UpperCase);
+}
+
+// The pause menu over the stopped drive, on a canvas above the HUD's: resume, restart, or leave for the
+// garage after a question.
+engine::GameObject& buildPausePanel(game::GamePlayUIController& hud) {
+    engine::Canvas& canvas = engine::Canvas::create("PauseMenu", 1);
+    canvas.setReferenceResolution({1920, 1080});
+    Image& shade = ui::image(canvas.transform(), "PausePanel", ui::Place::fill(), kShade);
+    Image& card = sprite(shade.transform(), "PauseCard", ui::Place::at({0.5f, 0.5f}, {0, 0}, {560, 520}),
+                         GameSprites::roundedPanel(), kPanel);
+    Transform& at = card.transform();
+    ui::label(at, "PausedTitle", ui::Place::at({0.5f, 1}, {0, -70}, {500, 70}), "", 48)
+        .gameObject()
+        .addComponent<game::LanguageTextUIHelper>("PAUSED", game::TextTransform::UpperCase);
+    pauseButton(at, "ResumeButton", 70, "Play", "RESUME", kPositive, hud,
+                &game::GamePlayUIController::ResumeEvent);
+    pauseButton(at, "RestartButton", -40, "Restart", "RESTART", kNeutral, hud,
+                &game::GamePlayUIController::RestartEvent);
+    pauseButton(at, "MenuButton", -150, "Home", "MENU", kNegative, hud,
+                &game::GamePlayUIController::MenuEvent);
+    shade.gameObject().setActive(false);
+    return shade.gameObject();
 }
 
 void buildDigitalDisplay(Transform& root) {
@@ -176,19 +248,27 @@ void buildDials(Transform& root, const game::CarContent& car) {
 void buildDrivingHud(const game::CarContent& car) {
     engine::Canvas& canvas = engine::Canvas::create("DrivingHud");
     canvas.setReferenceResolution({1920, 1080});
-    Transform& root = canvas.transform();
     engine::GameObject& controls = engine::GameObject::create("Controls");
     controls.addComponent<game::Pedals>();
     controls.addComponent<game::KeyboardDriving>();
     auto& steering = controls.addComponent<game::CarSteeringManager>();
-    auto& hud = controls.addComponent<game::DriveHudController>();
+    // The HUD wakes once its panels and labels are in place.
+    engine::GameObject& gamePlayUI = engine::GameObject::create("GamePlayUI");
+    gamePlayUI.setActive(false);
+    auto& hud = gamePlayUI.addComponent<game::GamePlayUIController>();
+    Transform& root = canvas.transform();
     buildSteering(root, steering);
     buildPedalsAndHandBrake(root, hud);
     hudButton(root, "CamChangeButton", {-110, -110}, "Camera", hud,
-              &game::DriveHudController::CarCameraChange);
-    hudButton(root, "HomeButton", {-270, -110}, "Home", hud, &game::DriveHudController::HomeEvent);
+              &game::GamePlayUIController::CarCameraChange);
+    hudButton(root, "HomeButton", {-270, -110}, "Home", hud, &game::GamePlayUIController::HomeEvent);
+    hudButton(root, "PauseButton", {-430, -110}, "Pause", hud, &game::GamePlayUIController::PauseEvent);
     buildDigitalDisplay(root);
     buildDials(root, car);
+    buildRoadLabels(root, hud);
+    hud.gamePlayPanel = root.gameObject();
+    hud.pausePanel = buildPausePanel(hud);
+    gamePlayUI.setActive(true);
 }
 
 }  // namespace scenes

@@ -27,6 +27,10 @@ inline constexpr Color kNeutral{0.2f, 0.36f, 0.7f, 1.0f};
 inline constexpr Color kNegative{0.7f, 0.2f, 0.2f, 1.0f};
 inline constexpr Color kBuy{0.85f, 0.45f, 0.1f, 1.0f};
 
+// The road's messages on the driving HUD: the wrong-way warning and the close overtake's cheer.
+inline constexpr Color kRoadWarning{1.0f, 0.25f, 0.2f, 1.0f};
+inline constexpr Color kRoadCheer{1.0f, 0.85f, 0.2f, 1.0f};
+
 // The game's red: loading progress.
 inline constexpr Color kAccent{0.93f, 0.22f, 0.16f, 1.0f};
 // Captions beside the figures they name.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "hud/DriveHudController.hpp"
+#include "hud/GamePlayUIController.hpp"
 #include "hud/ModernDashboard.hpp"
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
@@ -42,7 +42,7 @@ class DriveFixture : public EngineFixture {
         EXPECT_TRUE(operation->isDone());
         car = game::CarMovement::playerCar.get();
         pedals = game::Pedals::instance.get();
-        hud = engine::GameObject::find("Controls")->getComponent<game::DriveHudController>();
+        hud = game::GamePlayUIController::controller.get();
         wheel = game::WheelSteering::instance.get();
         gearText = game::ModernDashboard::instance->gear.get();
         car->carConfig.gearType = type;
@@ -91,7 +91,7 @@ class DriveFixture : public EngineFixture {
     }
 
     game::Pedals* pedals = nullptr;
-    game::DriveHudController* hud = nullptr;
+    game::GamePlayUIController* hud = nullptr;
     game::WheelSteering* wheel = nullptr;
     engine::Text* gearText = nullptr;
     game::CarMovement* car = nullptr;
