@@ -8,6 +8,7 @@
 #include "garage/CarProperties.hpp"
 #include "garage/GarageManager.hpp"
 #include "garage/GarageMenu.hpp"
+#include "garage/ModificationEntry.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "localisation/TextFormat.hpp"
 #include "platform/log/Log.hpp"
@@ -39,12 +40,6 @@ CarProperties* shownCar() {
 
 void refreshFeatures(const CarProperties& car) {
     if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(car);
-}
-
-template <class T>
-engine::Component* child(engine::GameObject& entry, std::string_view name) {
-    engine::Transform* found = entry.transform().find(name);
-    return found ? found->gameObject().getComponent<T>() : nullptr;
 }
 
 // "Paint 2 (1,500$)": the category word, one space, the position from 1, the price.
@@ -88,23 +83,30 @@ void ModificationButtonEvents::addEntry(CarProperties& car, std::size_t index) {
     // Numbered, so an input script can press the third entry as "ScrollViewItem3".
     entry.setName(ScrollViewItem->name() + std::to_string(index + 1));
     entry.setActive(true);
-    if (auto* icon = static_cast<engine::Image*>(child<engine::Image>(entry, "Icon"))) {
-        icon->setSprite(iconOf(item));
-        if constexpr (std::is_same_v<T, Paint>) icon->setColor(item.color);
-    }
-    if (auto* background = static_cast<engine::Image*>(child<engine::Image>(entry, "IconBg"))) {
-        const GarageMenu* hud = menu();
-        if (hud) background->setSprite(item.purchased() ? hud->BlueButton : hud->RedButton);
-    }
-    if (engine::Transform* correct = entry.transform().find("Correct"))
-        correct->gameObject().setActive(item.used(car.carId));
-    if (auto* title = static_cast<engine::Text*>(child<engine::Text>(entry, "Title")))
-        title->setText(entryTitle(categoryOf<T>().textKey, index + 1, item.price));
+    if (const ModificationEntry* parts = entry.getComponent<ModificationEntry>())
+        fillEntry(*parts, item, car.carId, index);
+    else
+        engine::log::warning("ModificationButtonEvents: the entry template has no ModificationEntry; entry " +
+                             entry.name() + " shows nothing of its item");
     if (auto* button = entry.getComponent<engine::Button>()) {
         button->onClick.removeAllListeners();
         button->onClick.addListener([this, index] { itemClick<T>(index); });
     }
     if (car.get<T>() == &item) itemClick<T>(index);
+}
+
+template <class T>
+void ModificationButtonEvents::fillEntry(const ModificationEntry& parts, const T& item,
+                                         std::string_view carId, std::size_t index) const {
+    if (engine::Image* icon = parts.icon.get()) {
+        icon->setSprite(iconOf(item));
+        if constexpr (std::is_same_v<T, Paint>) icon->setColor(item.color);
+    }
+    if (engine::Image* background = parts.background.get(); background && menu())
+        background->setSprite(item.purchased() ? menu()->BlueButton : menu()->RedButton);
+    if (engine::GameObject* tick = parts.tick.get()) tick->setActive(item.used(carId));
+    if (engine::Text* title = parts.title.get())
+        title->setText(entryTitle(categoryOf<T>().textKey, index + 1, item.price));
 }
 
 engine::SpriteHandle ModificationButtonEvents::iconOf(const Paint&) const {

@@ -14,6 +14,7 @@
 namespace game {
 
 class CarProperties;
+class ModificationEntry;
 
 // The garage's modification view: eight category buttons, each opening a list of that category's items
 // for the shown car. Clicking an entry tries the item on; the buy or use button then offers what the
@@ -22,7 +23,8 @@ class ModificationButtonEvents : public engine::Component {
   public:
     engine::Ref<engine::Transform> modificationListContent;
     engine::SpriteHandle iconCar;
-    // An entry: a button with the children "Correct", "Icon", "IconBg" and "Title".
+    // An entry: a button with the children "Correct", "Icon", "IconBg" and "Title", which its
+    // ModificationEntry points at.
     engine::Ref<engine::GameObject> ScrollViewItem;
     engine::Ref<engine::GameObject> AirSuspension;
     engine::Ref<engine::Button> buyButton;
@@ -54,6 +56,9 @@ class ModificationButtonEvents : public engine::Component {
   private:
     template <class T>
     void addEntry(CarProperties& car, std::size_t index);
+    template <class T>
+    void fillEntry(const ModificationEntry& parts, const T& item, std::string_view carId,
+                   std::size_t index) const;
     template <class T>
     void itemClick(std::size_t index);
     template <class T>

@@ -8,6 +8,7 @@
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/GarageManager.hpp"
 #include "garage/ModificationButtonEvents.hpp"
+#include "garage/ModificationEntry.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
 #include "menus/MenuUI.hpp"
 #include "menus/MenuUIEvents.hpp"
@@ -106,12 +107,15 @@ GameObject& buildEntryTemplate(Transform& parent) {
     engine::RectTransform& entry =
         ui::rect(parent, "ScrollViewItem", Place::at({0, 0.5f}, {0, 0}, {220, 230}));
     Transform& at = entry.transform();
-    ui::image(at, "IconBg", Place::fill(), Color::white());
-    ui::image(at, "Icon", Place::at({0.5f, 1}, {0, -80}, {130, 130}), Color::white()).setRaycastTarget(false);
-    ui::label(at, "Title", Place::at({0.5f, 0}, {0, 40}, {206, 56}), "", 22);
+    auto& parts = entry.gameObject().addComponent<game::ModificationEntry>();
+    parts.background = ui::image(at, "IconBg", Place::fill(), Color::white());
+    parts.icon = ui::image(at, "Icon", Place::at({0.5f, 1}, {0, -80}, {130, 130}), Color::white());
+    parts.icon->setRaycastTarget(false);
+    parts.title = ui::label(at, "Title", Place::at({0.5f, 0}, {0, 40}, {206, 56}), "", 22);
     engine::Image& tick = ui::image(at, "Correct", Place::at({1, 1}, {-30, -30}, {44, 44}), Color::white());
     tick.setSprite(GameSprites::tick());
     tick.setRaycastTarget(false);
+    parts.tick = tick.gameObject();
     entry.gameObject().addComponent<Button>();
     entry.gameObject().setActive(false);
     return entry.gameObject();
