@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.hpp"
 #include "scenes/DemoScene.hpp"
 #include "scenes/GarageScene.hpp"
+#include "scenes/HighwayScene.hpp"
 #include "scenes/StartupScene.hpp"
 #include "scenes/TestDriveScene.hpp"
 
@@ -14,6 +15,9 @@ void registerScenes(engine::Engine& engine, const std::string& firstScene) {
     engine.registerScene("Demo", buildDemoScene);
     engine.registerScene("TestDrive", buildTestDriveScene);
     engine.registerScene("Garage", buildGarageScene);
+    engine.registerScene("Highway", [](engine::Scene& scene) { return buildHighwayScene(scene, false); });
+    engine.registerScene("HighwayTwoWay",
+                         [](engine::Scene& scene) { return buildHighwayScene(scene, true); });
 }
 
 }  // namespace scenes
