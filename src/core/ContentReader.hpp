@@ -121,6 +121,14 @@ struct EntryList {
 std::vector<std::string> readEntries(std::string_view text, std::string_view source, const EntryList& entries,
                                      const std::function<void(const Object&)>& read);
 
+// The first of a list of records read from content whose `id` is exactly `id`; null when none is.
+template <class T>
+const T* findId(const std::vector<T>& records, std::string_view id) {
+    for (const T& record : records)
+        if (record.id == id) return &record;
+    return nullptr;
+}
+
 // The text of a content resource; none when it is not there, with the line "<path>: not found" logged
 // and added to `errors`.
 std::optional<std::string> loadText(std::string_view path, std::vector<std::string>& errors);

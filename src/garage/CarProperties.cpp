@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "core/ContentReader.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
@@ -9,13 +10,6 @@
 
 namespace game {
 namespace {
-
-template <class T>
-const T* findId(const std::vector<T>& list, std::string_view id) {
-    for (const T& item : list)
-        if (item.id == id) return &item;
-    return nullptr;
-}
 
 constexpr const char* kEngineMissing = "Add Default Engine Property";
 constexpr const char* kHandlingMissing = "Add Default Brake And Handling Property";
@@ -73,10 +67,10 @@ engine::Transform* wheelModel(Wheel& wheel) {
 template <class T>
 const T* CarProperties::get(Id id) const {
     const std::vector<T>& list = this->list<T>();
-    if (id) return findId(list, *id);
+    if (id) return content::findId(list, *id);
     const std::string fitted =
         engine::settings().getString(SaveKeys::fittedItem(carId, categoryOf<T>().word));
-    if (const T* item = findId(list, fitted)) return item;
+    if (const T* item = content::findId(list, fitted)) return item;
     return list.empty() ? nullptr : &list.front();
 }
 
@@ -163,7 +157,7 @@ void CarProperties::SelectDefaultProperty() {
 
 bool CarProperties::containsID(std::string_view id) const {
     bool found = false;
-    forEachCategory([&]<class T>(std::type_identity<T>) { found = found || findId(list<T>(), id); });
+    forEachCategory([&]<class T>(std::type_identity<T>) { found = found || content::findId(list<T>(), id); });
     return found;
 }
 
@@ -171,7 +165,7 @@ PurchaseResult CarProperties::buyCarProperty(std::string_view id) const {
     std::optional<PurchaseResult> result;
     forEachCategory([&]<class T>(std::type_identity<T>) {
         if (result) return;
-        if (const T* item = findId(list<T>(), id)) result = item->Buy();
+        if (const T* item = content::findId(list<T>(), id)) result = item->Buy();
     });
     return result.value_or(PurchaseResult::ProductNotFound);
 }

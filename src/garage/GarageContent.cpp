@@ -183,9 +183,7 @@ std::vector<std::string> GarageCar::ids() const {
 }
 
 const GarageCar* GarageContent::find(std::string_view id) const {
-    for (const GarageCar& car : cars)
-        if (car.id == id) return &car;
-    return nullptr;
+    return content::findId(cars, id);
 }
 
 GarageContent parseGarageContent(std::string_view text, std::string_view source) {

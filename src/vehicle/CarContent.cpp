@@ -105,9 +105,7 @@ Gear readGear(const content::Object& gearbox) {
 }
 
 const CarContent* CarContentList::find(std::string_view id) const {
-    for (const CarContent& car : cars)
-        if (car.id == id) return &car;
-    return nullptr;
+    return content::findId(cars, id);
 }
 
 CarContentList parseCarContent(std::string_view text, std::string_view source) {
