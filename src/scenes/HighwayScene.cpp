@@ -1,31 +1,32 @@
 #include "scenes/HighwayScene.hpp"
 
-#include <algorithm>
-
 #include "hud/CarCameras.hpp"
+#include "hud/GamePlayUIController.hpp"
 #include "localisation/LanguageManager.hpp"
+#include "localisation/TextFormat.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/Scene.hpp"
 #include "scenes/HighwayBuilder.hpp"
 #include "scenes/TestDriveScene.hpp"
-#include "scenes/UiBuilder.hpp"
 #include "traffic/HighwayContent.hpp"
 
 namespace scenes {
 namespace {
 
-using engine::Color;
-using engine::Vec2;
-
-constexpr Color kWarning{1.0f, 0.25f, 0.2f, 1.0f};
-
-// Keeps the road going under the car, as a highway drive does.
+// Keeps the road going under the car and the HUD's distance and close-overtake displays current, as a
+// highway free ride that earns does.
 class HighwayRun : public engine::Component {
   public:
     explicit HighwayRun(game::HighwayMap highwayMap) : map(std::move(highwayMap)) {}
 
     void start() override {
+        if (const game::GamePlayUIController* hud = game::GamePlayUIController::controller.get()) {
+            map.hud = {hud->wrongWayText, hud->closeOvertakesText, hud->CloseOvertakeCounterUI};
+            distanceText = hud->distanceText;
+            for (const engine::Text* shown : {hud->distanceText.get(), hud->closeOvertakesText.get()})
+                if (shown && shown->transform().parent())
+                    shown->transform().parent()->gameObject().setActive(true);
+        }
         map.Start();
         map.setCloseOvertakes(0);
         const engine::Ref<engine::Transform> group = map.partGroup;
@@ -34,44 +35,28 @@ class HighwayRun : public engine::Component {
             return group->rotation();
         };
     }
-    void update() override { map.Update(); }
+    void update() override {
+        map.Update();
+        game::LanguageManager* language = game::LanguageManager::instance();
+        if (!distanceText || !language) return;
+        distanceText->setText(language->GetKeyValueWithFormat(
+            "DISTANCE_WITH_VALUE", game::TextTransform::UpperCase,
+            {game::formatNumber(static_cast<double>(map.Distance()), "0000")}));
+    }
     void onDestroy() override { game::CarCameras::highwayRoadRotation = {}; }
     void references(engine::ReferenceVisitor& visit) override {
         visit(map.parts);
-        visit(map.partGroup, map.hud.wrongWayText, map.hud.closeOvertakesText,
-              map.hud.CloseOvertakeCounterUI);
+        visit(map.partGroup, map.hud.wrongWayText, map.hud.closeOvertakesText, map.hud.CloseOvertakeCounterUI,
+              distanceText);
     }
 
     game::HighwayMap map;
+    engine::Ref<engine::Text> distanceText;
 };
-
-std::string text(std::string_view key) {
-    game::LanguageManager* language = game::LanguageManager::instance();
-    return language ? language->GetKeyValue(key, game::TextTransform::UpperCase) : std::string();
-}
-
-// The warning in the middle of the screen and the count under the digital display, on the HUD's canvas.
-game::HighwayHud buildHighwayLabels(const engine::Scene& scene) {
-    game::HighwayHud hud;
-    const auto& roots = scene.rootObjects();
-    const auto canvas = std::find_if(roots.begin(), roots.end(), [](const engine::GameObject* object) {
-        return object->name() == "DrivingHud";
-    });
-    if (canvas == roots.end()) return hud;
-    engine::Transform& root = (*canvas)->transform();
-    hud.wrongWayText = ui::label(root, "wrongWayText", ui::Place::at({0.5f, 0.62f}, {0, 0}, {900, 120}),
-                                 text("WRONG_WAY"), 84, engine::TextAnchor::MiddleCenter, kWarning);
-    hud.wrongWayText->gameObject().setActive(false);
-    engine::RectTransform& counter =
-        ui::rect(root, "CloseOvertakeCounterUI", ui::Place::at({0.5f, 1.0f}, {0, -230}, {700, 70}));
-    hud.CloseOvertakeCounterUI = counter.gameObject();
-    hud.closeOvertakesText = ui::label(counter.transform(), "closeOvertakesText", ui::Place::fill(), "", 44);
-    return hud;
-}
 
 }  // namespace
 
-engine::SceneBuild buildHighwayScene(engine::Scene& scene, bool twoWay) {
+engine::SceneBuild buildHighwayScene(engine::Scene&, bool twoWay) {
     const game::HighwayContent road = game::loadHighwayContent().highway;
     game::HighwayMap map = buildHighway(road);
     showHighwayDirections(map, twoWay);
@@ -80,7 +65,6 @@ engine::SceneBuild buildHighwayScene(engine::Scene& scene, bool twoWay) {
     sun.addComponent<engine::Light>();
     co_yield 0.5f;
     if (!buildChosenCar(road.origin + engine::Vec3{road.stripWidth * 0.5f, 0.0f, 0.0f}, "Highway")) co_return;
-    map.hud = buildHighwayLabels(scene);
     engine::GameObject::create("HighwayRun").addComponent<HighwayRun>(std::move(map));
 }
 

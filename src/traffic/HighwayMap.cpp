@@ -104,7 +104,9 @@ void HighwayMap::showWrongWay(bool shown) {
 }
 
 void HighwayMap::setCloseOvertakes(int value) {
-    if (engine::GameObject* counter = hud.CloseOvertakeCounterUI.get()) {
+    // The pop-up greets a new close overtake, not the reset to 0 at the start of a drive.
+    if (engine::GameObject* counter = hud.CloseOvertakeCounterUI.get();
+        counter && value > _CloseOvertakeCount) {
         counter->setActive(false);
         counter->setActive(true);
     }

@@ -56,6 +56,7 @@ class HighwayMap {
     void Update();
 
     int CloseOvertakes() const { return _CloseOvertakeCount; }
+    // Shows the count on the HUD; a rise replays the close-overtake pop-up.
     void setCloseOvertakes(int value);
     engine::Transform* lastRoadPart() const;
     // Metres driven along the road since Start; negative behind the start.

@@ -4,6 +4,7 @@
 
 #include "platform/math/Mathf.hpp"
 #include "traffic/HighwayFixture.hpp"
+#include "vehicle/CarAssembly.hpp"
 #include "vehicle/DriverInput.hpp"
 
 namespace {
@@ -77,6 +78,36 @@ TEST_F(HighwayDriveTest, A20KilometreDriveKeepsTheRoadInOnePieceAheadOfTheCarAnd
     EXPECT_NEAR(shifts, 40, 1);
     EXPECT_NEAR(recycled, 200, 1);
     EXPECT_GE(car->transform().position().z, partZ(0) + 2.0f * length);
+}
+
+TEST_F(HighwayDriveTest, CarsPutInEachLaneOfEitherRoadKindStandOnTheAsphaltInTheirLane) {
+    const game::CarContentList cars = game::loadCarContent();
+    for (const bool twoWay : {false, true}) {
+        for (int direction : {1, -1}) {
+            for (int lane = 0; lane < game::HighwayMap::laneCount(twoWay); ++lane) {
+                SCOPED_TRACE(testing::Message() << (twoWay ? "two-way" : "one-way") << ", direction "
+                                                << direction << ", lane " << lane);
+                const float along =
+                    100.0f + 60.0f * static_cast<float>(lane) + (direction < 0 ? 30.0f : 0.0f);
+                const game::HighwayPlace place = map.lanePlace(along, direction, lane, twoWay, rideHeight);
+                game::CarMovement& parked = game::assembleCar(*cars.find("hatch"), place.position,
+                                                              place.heading, game::GameMode::Menu);
+                parked.gameObject().setActive(true);
+                seconds(1.5f);
+                const Vec3 at = parked.transform().position();
+                EXPECT_NEAR(at.x, place.position.x, 0.2f);
+                EXPECT_NEAR(at.y, place.position.y, 0.35f) << "on its wheels on the road";
+                EXPECT_NEAR(engine::deltaAngle(place.heading, parked.transform().eulerAngles().y), 0.0f,
+                            1.0f);
+                // Inside its lane: the lane's edges are whole lane widths from the centre line.
+                const float fromCentre = (at.x - road.origin.x) / map.stripWidth;
+                EXPECT_NEAR(fromCentre - std::floor(fromCentre), 0.5f, 0.1f);
+                EXPECT_LT(std::fabs(fromCentre), 2.0f) << "within the four lanes";
+                engine::GameObject::destroy(parked.gameObject());
+                frames(1, kStep);
+            }
+        }
+    }
 }
 
 }  // namespace

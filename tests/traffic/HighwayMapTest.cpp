@@ -133,7 +133,7 @@ TEST_F(HighwayMapTest, FacingBackFor1SecondShowsTheWarningThenTurnsTheCarAroundA
     EXPECT_FALSE(warning.activeSelf()) << "the car faces along the road again";
 }
 
-TEST_F(HighwayMapTest, CloseOvertakesShowTheCountInTwoDigitsAndReplayTheCounter) {
+TEST_F(HighwayMapTest, CloseOvertakesShowTheCountInTwoDigitsAndEachNewOneReplaysThePopUp) {
     startOnRoad();
     GameObject& counter = GameObject::create("CloseOvertakeCounter");
     auto& enables = counter.addComponent<EnableCount>();
@@ -149,6 +149,10 @@ TEST_F(HighwayMapTest, CloseOvertakesShowTheCountInTwoDigitsAndReplayTheCounter)
     EXPECT_EQ(map.hud.closeOvertakesText->text(), expected);
     EXPECT_NE(expected.find("07"), std::string::npos);
     EXPECT_EQ(expected, "CLOSE OVERTAKES: 07");
+
+    map.setCloseOvertakes(0);
+    EXPECT_EQ(enables.enabled, before + 1) << "a reset is no close overtake to greet";
+    EXPECT_EQ(map.hud.closeOvertakesText->text(), "CLOSE OVERTAKES: 00");
 }
 
 TEST_F(HighwayMapTest, TheFreeRideRewardRoundsHalvesToEvenAndStaysWithinZeroAndTheLargestInt) {
