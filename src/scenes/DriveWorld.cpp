@@ -11,6 +11,7 @@
 #include "platform/render/MeshShapes.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/CarModel.hpp"
+#include "traffic/GPSSystem.hpp"
 
 namespace scenes {
 namespace {
@@ -77,6 +78,8 @@ engine::Camera& rigCamera(engine::Transform& group, std::string name, Vec3 posit
     object.transform().setLocalEulerAngles(euler);
     auto& camera = object.addComponent<engine::Camera>();
     camera.clearColor = kSky;
+    // The minimap's marker is for the minimap alone.
+    camera.cullingMask &= ~(1u << game::GPSSystem::kMarkerLayer);
     return camera;
 }
 

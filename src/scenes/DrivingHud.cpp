@@ -18,6 +18,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "scenes/GameSprites.hpp"
+#include "scenes/Minimap.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 
@@ -245,7 +246,7 @@ void buildDials(Transform& root, const game::CarContent& car) {
 
 }  // namespace
 
-void buildDrivingHud(const game::CarContent& car) {
+Minimap buildDrivingHud(const game::CarContent& car) {
     engine::Canvas& canvas = engine::Canvas::create("DrivingHud");
     canvas.setReferenceResolution({1920, 1080});
     engine::GameObject& controls = engine::GameObject::create("Controls");
@@ -266,9 +267,11 @@ void buildDrivingHud(const game::CarContent& car) {
     buildDigitalDisplay(root);
     buildDials(root, car);
     buildRoadLabels(root, hud);
+    const Minimap minimap = buildMinimap(root);
     hud.gamePlayPanel = root.gameObject();
     hud.pausePanel = buildPausePanel(hud);
     gamePlayUI.setActive(true);
+    return minimap;
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/Minimap.hpp"
 #include "vehicle/CarContent.hpp"
 
 namespace scenes {
@@ -10,6 +11,6 @@ namespace scenes {
 // close-overtake counters under it, and the pause menu over it all. Also the controls behind it
 // (pedals, steering, desktop keys) and their link to the player car. Built before the car, so that the
 // controls update ahead of it every frame; the dials' ranges come from the car's content.
-void buildDrivingHud(const game::CarContent& car);
+Minimap buildDrivingHud(const game::CarContent& car);
 
 }  // namespace scenes

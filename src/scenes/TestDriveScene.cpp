@@ -4,6 +4,7 @@
 
 #include "core/PrefsManager.hpp"
 #include "garage/CarCatalog.hpp"
+#include "levels/LevelManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/CarItemModels.hpp"
@@ -23,6 +24,14 @@ game::CarMovement& buildCar(const game::CarContent& physics, const game::GarageC
     buildCarCameras(car, physics);
     car.gameObject().setActive(true);
     return car;
+}
+
+// The minimap follows the car and shows the bars of the kind being driven.
+void startMinimap(const Minimap& minimap, game::CarMovement& car) {
+    minimap.gps.setTarget(car.gameObject());
+    if (!game::LevelManager::instance) return;
+    const game::Level& level = *game::LevelManager::instance->activeLevel;
+    minimap.bars.enableBarsOf(level.getActiveMode(), level.freeRideEarningMoney);
 }
 
 // The car the player chose in the garage; the test car when the save names none the garage has.
@@ -46,8 +55,11 @@ game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene)
         return nullptr;
     }
     const game::CarContent& physics = *catalog.physics(car->id);
-    buildDrivingHud(physics);
-    return &buildCar(physics, *car, position + engine::Vec3{0.0f, physics.wheel.radius + 0.3f, 0.0f});
+    const Minimap minimap = buildDrivingHud(physics);
+    game::CarMovement& driven =
+        buildCar(physics, *car, position + engine::Vec3{0.0f, physics.wheel.radius + 0.3f, 0.0f});
+    startMinimap(minimap, driven);
+    return &driven;
 }
 
 engine::SceneBuild buildTestDriveScene(engine::Scene&) {

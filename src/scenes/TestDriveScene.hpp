@@ -16,9 +16,9 @@ engine::SceneBuild buildTestDriveScene(engine::Scene& scene);
 // The car driven when the save names no car the garage has.
 inline constexpr const char* kTestDriveCar = "coupe";
 
-// The driving HUD and the car the player chose in the garage (the test car when the save names none the
-// garage has) with its fitted items and camera rig, facing +z at `position`, active. Nullptr, logged
-// naming `scene`, when the content has no usable car.
+// The driving HUD (its minimap following the car) and the car the player chose in the garage (the test
+// car when the save names none the garage has) with its fitted items and camera rig, facing +z at
+// `position`, active. Nullptr, logged naming `scene`, when the content has no usable car.
 game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene);
 
 }  // namespace scenes

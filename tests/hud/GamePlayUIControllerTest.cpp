@@ -108,6 +108,15 @@ TEST_F(GamePlayUI, PauseStopsTimeAMomentAfterThePressAndResumeHearsOnlyTheActive
     EXPECT_TRUE(engineMuted(game::CamLocation::Exterior)) << "and only that one";
 }
 
+TEST_F(GamePlayUI, TheRoadsLabelsWaitHiddenForTheKindsThatShowThem) {
+    ASSERT_TRUE(hud->distanceText && hud->closeOvertakesText && hud->wrongWayText);
+    EXPECT_FALSE(hud->distanceText->transform().parent()->gameObject().activeSelf());
+    EXPECT_FALSE(hud->closeOvertakesText->transform().parent()->gameObject().activeSelf());
+    EXPECT_FALSE(hud->wrongWayText->gameObject().activeSelf());
+    EXPECT_FALSE(hud->CloseOvertakeCounterUI->activeSelf());
+    EXPECT_FALSE(hud->pausePanel->activeSelf());
+}
+
 TEST_F(GamePlayUI, AResumeBeforeTimeStopsKeepsTheDriveRunning) {
     click("PauseButton");
     frames(1);

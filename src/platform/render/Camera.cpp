@@ -18,9 +18,12 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
     // Odd values from content still give a usable view rather than a broken matrix.
     float nearPlane = std::max(nearClip, 0.01f);
-    float farPlane = farLimit > 0.0f ? std::min(farClip, farLimit) : farClip;
-    return Mat4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect, nearPlane,
-                             std::max(farPlane, nearPlane * 2.0f));
+    float farPlane = std::max(farLimit > 0.0f ? std::min(farClip, farLimit) : farClip, nearPlane * 2.0f);
+    if (orthographic) {
+        const float halfHeight = std::max(orthographicSize, 0.01f);
+        return Mat4::orthographic(halfHeight * aspect, halfHeight, nearPlane, farPlane);
+    }
+    return Mat4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane);
 }
 
 Camera* Camera::main() {

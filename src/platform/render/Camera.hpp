@@ -23,6 +23,10 @@ struct ViewportRect {
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Parallel projection (a map's view): the view is 2 x orthographicSize metres high, whatever the
+    // distance.
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     ViewportRect viewport;

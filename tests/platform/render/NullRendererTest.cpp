@@ -100,6 +100,18 @@ TEST_F(NullRendererTest, TheCullingMaskHidesALayerFromOneCameraOnly) {
     EXPECT_EQ(renderer.stats().views, 2);
 }
 
+TEST_F(NullRendererTest, AnOrthographicViewIsAsTallNearAndFar) {
+    Camera& map = camera("Map", {0, 0, -10});
+    map.orthographic = true;
+    map.orthographicSize = 5.0f;
+    // Boxes 1 m tall: centred 5.3 m up they poke into the view, 6.2 m up they stay out, at any distance.
+    box("Near", {0, 5.3f, 0});
+    box("Far", {0, 5.3f, 80});
+    box("FarOut", {0, 6.2f, 80});
+    renderFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Near visible", "Far visible"}));
+}
+
 TEST_F(NullRendererTest, HiddenDisabledAndEmptyRenderersAreNotSeen) {
     camera("Camera", {0, 0, -10});
     MeshRenderer& hidden = box("Hidden", {0, 0, 0});
