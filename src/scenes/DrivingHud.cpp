@@ -101,19 +101,20 @@ void hudButton(Transform& root, std::string name, Vec2 position, const char* ico
          operation);
 }
 
-// A label on a dark strip under the digital display, hidden until the game manager shows it.
+// A label on a dark strip under the digital display, clear of the dials, hidden until the game manager
+// shows it.
 engine::Text& counter(Transform& root, std::string name, float x) {
-    Image& strip = sprite(root, name + "Panel", ui::Place::at({0.5f, 1}, {x, -225}, {300, 56}),
+    Image& strip = sprite(root, name + "Panel", ui::Place::at({0.5f, 1}, {x, -225}, {350, 56}),
                           GameSprites::roundedPanel(), kOverlay);
     strip.setRaycastTarget(false);
-    return ui::label(strip.transform(), std::move(name), ui::Place::fill(), "", 28);
+    return ui::label(strip.transform(), std::move(name), ui::Place::fill(), "", 26);
 }
 
 // The labels the road fills in: the wrong-way warning, the driven distance, the close-overtake count and
 // the pop-up of each close overtake. The warning and the pop-up wait hidden for the road to show them.
 void buildRoadLabels(Transform& root, game::GamePlayUIController& hud) {
-    hud.distanceText = counter(root, "distanceText", -160);
-    hud.closeOvertakesText = counter(root, "closeOvertakesText", 160);
+    hud.distanceText = counter(root, "distanceText", -182);
+    hud.closeOvertakesText = counter(root, "closeOvertakesText", 182);
     engine::Text& wrongWay =
         ui::label(root, "wrongWayText", ui::Place::at({0.5f, 0.5f}, {0, 200}, {900, 110}), "", 84,
                   engine::TextAnchor::MiddleCenter, kRoadWarning);
