@@ -40,6 +40,8 @@ constexpr float kRailPostEvery = 4.0f;
 constexpr float kVergeDrop = 0.05f;
 constexpr float kBankWidth = 4.0f;
 constexpr float kBankHeight = 2.5f;
+// Plantings of trees the parts take turns with; the road's twelve parts repeat them every 300 m.
+constexpr int kPlantings = 3;
 // The fields beyond the bank reach towards the horizon; they are only looked at.
 constexpr float kFieldWidth = 600.0f;
 
@@ -65,7 +67,7 @@ struct PartFrame {
     }
 };
 
-// Scenery differs from part to part but is the same on every build.
+// Scenery is scattered, but the same on every build.
 float scatter(int part, int index, int salt) {
     std::uint32_t h = static_cast<std::uint32_t>(part) * 73856093u ^
                       static_cast<std::uint32_t>(index) * 19349663u ^
@@ -96,7 +98,19 @@ GameObject& meshChild(engine::Transform& part, std::string name, engine::MeshPtr
     return object;
 }
 
-// What every part shares: road, lines, rails, verge and bank.
+// Light poles beside the rail, evenly along the part so that they run on from part to part.
+void addPoles(std::vector<MeshPiece>& pieces, const game::HighwayContent& content, const PartFrame& frame,
+              float side) {
+    const float at = side * (content.halfRoadWidth() + kRailGap + 0.8f);
+    for (int i = 0; i < content.polesPerPart; ++i) {
+        const float along =
+            (static_cast<float>(i) + 0.5f) * frame.length / static_cast<float>(content.polesPerPart);
+        pieces.push_back(frame.cylinder(along, at, 0.0f, 0.12f, 9.0f, 8));
+        pieces.push_back(frame.box(along - 0.1f, at - side * 1.2f, 8.8f, {0.2f, 0.15f, 2.4f}));
+    }
+}
+
+// What every part shares: road, lines, rails with their poles, verge and bank.
 struct PartMeshes {
     engine::MeshPtr asphalt, paint, oneWay, twoWay, rails, grass, bank;
 };
@@ -123,6 +137,7 @@ PartMeshes roadMeshes(const game::HighwayContent& content, const PartFrame& fram
         for (float along = 0.0f; along < frame.length - 0.01f; along += kRailPostEvery)
             m.rails.push_back(
                 frame.box(along, rail + side * 0.08f, 0.0f, {0.12f, content.railHeight, 0.12f}));
+        addPoles(m.rails, content, frame, side);
         const float vergeMiddle = side * (half + content.vergeWidth * 0.5f);
         m.grass.push_back(frame.box(0.0f, vergeMiddle, -kVergeDrop - kSlabDepth,
                                     {frame.length, kSlabDepth, content.vergeWidth}));
@@ -137,30 +152,28 @@ PartMeshes roadMeshes(const game::HighwayContent& content, const PartFrame& fram
     return m.merged();
 }
 
-void addScenery(const game::HighwayContent& content, const PartFrame& frame, int part,
-                std::vector<MeshPiece>& trunks, std::vector<MeshPiece>& leaves,
-                std::vector<MeshPiece>& poles) {
+// Trees scattered over the verge; parts take turns among a few such plantings, which they share.
+struct Planting {
+    engine::MeshPtr trunks, leaves;
+};
+
+Planting plant(const game::HighwayContent& content, const PartFrame& frame, int variant) {
+    std::vector<MeshPiece> trunks, leaves;
     const float half = content.halfRoadWidth();
     for (float side : {-1.0f, 1.0f}) {
+        const int salt = side < 0.0f ? 1 : 2;
         for (int i = 0; i < content.treesPerPart; ++i) {
-            const int salt = side < 0.0f ? 1 : 2;
-            const float along = (static_cast<float>(i) + scatter(part, i, salt)) * frame.length /
+            const float along = (static_cast<float>(i) + scatter(variant, i, salt)) * frame.length /
                                 static_cast<float>(content.treesPerPart);
             // Clear of the rail, short of the bank.
-            const float off = half + 6.0f + scatter(part, i, salt + 10) * (content.vergeWidth - 10.0f);
-            const float height = 5.0f + scatter(part, i, salt + 20) * 5.0f;
+            const float off = half + 6.0f + scatter(variant, i, salt + 10) * (content.vergeWidth - 10.0f);
+            const float height = 5.0f + scatter(variant, i, salt + 20) * 5.0f;
             trunks.push_back(frame.cylinder(along, side * off, 0.0f, 0.25f, height * 0.4f, 8));
             leaves.push_back(frame.cylinder(along, side * off, height * 0.3f, 1.8f, height * 0.4f, 8));
             leaves.push_back(frame.cylinder(along, side * off, height * 0.65f, 1.1f, height * 0.35f, 8));
         }
-        for (int i = 0; i < content.polesPerPart; ++i) {
-            const float along =
-                (static_cast<float>(i) + 0.5f) * frame.length / static_cast<float>(content.polesPerPart);
-            const float at = side * (half + kRailGap + 0.8f);
-            poles.push_back(frame.cylinder(along, at, 0.0f, 0.12f, 9.0f, 8));
-            poles.push_back(frame.box(along - 0.1f, at - side * 1.2f, 8.8f, {0.2f, 0.15f, 2.4f}));
-        }
     }
+    return {meshes::merge(trunks), meshes::merge(leaves)};
 }
 
 engine::CompoundCollider& partCollider(GameObject& part, const game::HighwayContent& content,
@@ -180,7 +193,7 @@ engine::CompoundCollider& partCollider(GameObject& part, const game::HighwayCont
 }
 
 GameObject& buildPart(engine::Transform& group, const game::HighwayContent& content, const PartMeshes& road,
-                      int index) {
+                      const Planting& planting, int index) {
     const PartFrame frame{content.partLength};
     GameObject& part = GameObject::create("HighwayPart" + std::to_string(index + 1));
     part.setTag("Highway");
@@ -196,11 +209,8 @@ GameObject& buildPart(engine::Transform& group, const game::HighwayContent& cont
     meshChild(t, "GuardRails", road.rails, kRail);
     meshChild(t, "Verge", road.grass, kGrass);
     meshChild(t, "Bank", road.bank, kBank);
-    std::vector<MeshPiece> trunks, leaves, poles;
-    addScenery(content, frame, index, trunks, leaves, poles);
-    meshChild(t, "Trunks", meshes::merge(trunks), kTrunk);
-    meshChild(t, "Trees", meshes::merge(leaves), kLeaves);
-    meshChild(t, "Poles", meshes::merge(poles), kRail);
+    meshChild(t, "Trunks", planting.trunks, kTrunk);
+    meshChild(t, "Trees", planting.leaves, kLeaves);
     partCollider(part, content, frame);
     return part;
 }
@@ -214,10 +224,16 @@ game::HighwayMap buildHighway(const game::HighwayContent& content) {
     map.partGroup = group.transform();
     map.partLength = content.partLength;
     map.stripWidth = content.stripWidth;
-    // The road's own meshes are the same for every part, so the parts share them.
-    const PartMeshes road = roadMeshes(content, PartFrame{content.partLength});
+    // Every part's meshes are shared with the others, so that each is drawn once for all of them.
+    const PartFrame frame{content.partLength};
+    const PartMeshes road = roadMeshes(content, frame);
+    std::vector<Planting> plantings;
+    for (int variant = 0; variant < kPlantings; ++variant)
+        plantings.push_back(plant(content, frame, variant));
     for (int i = 0; i < content.parts; ++i)
-        map.parts.emplace_back(buildPart(group.transform(), content, road, i).transform());
+        map.parts.emplace_back(buildPart(group.transform(), content, road,
+                                         plantings[static_cast<std::size_t>(i % kPlantings)], i)
+                                   .transform());
     return map;
 }
 

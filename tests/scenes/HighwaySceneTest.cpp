@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "hud/CarCameras.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "vehicle/DriveFixture.hpp"
 
@@ -47,6 +50,22 @@ TEST_F(HighwaySceneTest, TheChosenCarDrivesAMinuteOnTheRoadWithItsCamerasAndLabe
     EXPECT_EQ(count->text(), "CLOSE OVERTAKES: 00");
     EXPECT_EQ(GameObject::find("wrongWayText"), nullptr) << "hidden while the car faces along the road";
     EXPECT_NE(GameObject::find("OneWayCentre"), nullptr);
+}
+
+// The parts share their meshes, so the whole road costs a draw per mesh and view, not one per part.
+TEST_F(HighwaySceneTest, TheRoadsPartsShareAFewMeshes) {
+    loadHighway("Highway", false);
+    const GameObject* road = GameObject::find("Highway");
+    ASSERT_NE(road, nullptr);
+    std::set<const engine::Mesh*> meshes;
+    int renderers = 0;
+    for (const engine::MeshRenderer* renderer : road->getComponentsInChildren<engine::MeshRenderer>(true)) {
+        meshes.insert(renderer->mesh.get());
+        ++renderers;
+    }
+    EXPECT_GE(renderers, 12 * 9);
+    // Asphalt, lines, the two centre lines, rails with poles, verge, bank, and three plantings of trees.
+    EXPECT_LE(meshes.size(), 13u);
 }
 
 TEST_F(HighwaySceneTest, TheTwoWayRoadShowsItsDoubleCentreLine) {
