@@ -116,21 +116,27 @@ std::string sceneRefusal(engine::Engine& engine, const std::string& first) {
     return "";
 }
 
-// Logs why the game cannot start; in a window the fault screen says it too. Always a failed run.
-int runInstallFault(engine::Engine& engine, const Options& options, std::vector<std::string> problems) {
-    for (const std::string& problem : problems)
-        log::error("the game cannot start: " + problem);
-    if (options.headless) return 1;
+// Opens the window (or the headless stand-in), loads `scene` and runs the frame loop. Returns the exit
+// status: 1 when no window opens.
+int runScene(engine::Engine& engine, const Options& options, const std::string& scene) {
     std::unique_ptr<engine::Display> display = openDisplay(options);
     if (!display) return 1;
     engine::SdlInput input([] { return engine::Canvas::screenSize(); });
     display->attach(engine);
     if (display->window()) input.connect(display->events());
+    engine.loadSceneAsync(scene);
+    return runLoop(engine, *display, options);
+}
+
+// Logs why the game cannot start; in a window the fault screen says it too. Always a failed run.
+int runInstallFault(engine::Engine& engine, const Options& options, std::vector<std::string> problems) {
+    for (const std::string& problem : problems)
+        log::error("the game cannot start: " + problem);
+    if (options.headless) return 1;
     engine.registerScene(scenes::kInstallFaultScene, [problems = std::move(problems)](engine::Scene& scene) {
         return scenes::buildInstallFaultScene(scene, problems);
     });
-    engine.loadSceneAsync(scenes::kInstallFaultScene);
-    runLoop(engine, *display, options);
+    runScene(engine, options, scenes::kInstallFaultScene);
     return 1;
 }
 
@@ -167,16 +173,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
                     script->fireDue(engine::Time::realtimeSinceStartup(), engine::Time::frameCount());
                 };
             if (options.quality) engine::Quality::pinLevel(*options.quality);
-            std::unique_ptr<engine::Display> display = openDisplay(options);
-            engine::SdlInput input([] { return engine::Canvas::screenSize(); });
-            if (display) {
-                display->attach(engine);
-                if (display->window()) input.connect(display->events());
-                engine.loadSceneAsync(scenes::kStartupScene);
-                status = runLoop(engine, *display, options);
-            } else {
-                status = 1;
-            }
+            status = runScene(engine, options, scenes::kStartupScene);
         }
     }
     engine::Quality::unpin();
