@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 FUZZ_SECONDS ?= 10
+ASAN_EXCLUDE ?=
 # ON turns compiler warnings into errors; CI sets it (.ci/run).
 REDLINE_WERROR ?= OFF
 
@@ -23,10 +24,11 @@ test: build
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
+# ASAN_EXCLUDE: a ctest regular expression of tests to leave out (CI leaves out the slowest sweeps).
 asan: deps
 	cmake --preset asan -DREDLINE_WERROR=$(REDLINE_WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(if $(ASAN_EXCLUDE),-E '$(ASAN_EXCLUDE)')
 
 # Every libFuzzer target for FUZZ_SECONDS each, JOBS at a time; prints the executions each reached.
 fuzz: deps
