@@ -3,7 +3,9 @@
 // the 16.7 ms budget: simulation_ms is the frame without its render hook (fixed steps with physics_ms of
 // Bullet and tyres, the components' updates, layout and audio), render_ms the render hook (3D and UI
 // drawing), present_ms the swap. The same frames with the HUD's canvas switched off follow; there
-// render_ms is the 3D alone and ui_ms the difference to the frames with the HUD.
+// render_ms is the 3D alone and ui_ms the difference to the frames with the HUD. Between them, the frames
+// with the HUD but its minimap hidden give the minimap's own cost (its two top-down views) as minimap_ms;
+// draw_calls counts the 3D draws of a frame, every view's.
 // Needs a display (run under xvfb-run); without one it says so and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Quality.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
@@ -58,13 +61,17 @@ void loadTestDrive(Engine& engine) {
         engine.runFrame(kFrame);
 }
 
-void driveFrames(benchmark::State& state, bool withHud) {
+enum class Shown { Everything, AllButMinimap, Nothing };
+
+void driveFrames(benchmark::State& state, Shown shown) {
     const int quality = static_cast<int>(state.range(0));
     Quality::setLevel(quality);
     Engine engine;
     display->attach(engine);
     loadTestDrive(engine);
-    if (GameObject* hud = GameObject::find("DrivingHud")) hud->setActive(withHud);
+    if (GameObject* hud = GameObject::find("DrivingHud")) hud->setActive(shown != Shown::Nothing);
+    if (GameObject* minimap = GameObject::find("MinimapFrame"))
+        minimap->setActive(shown == Shown::Everything);
     // Full throttle on a right-hand circle: the car keeps moving and stays on the ground.
     Input::injectKey(Key::W, true);
     Input::injectKey(Key::D, true);
@@ -92,27 +99,39 @@ void driveFrames(benchmark::State& state, bool withHud) {
     state.counters["present_ms"] = millis(present) / n;
     state.counters["simulation_share"] = simulationMs / kBudgetMs;
     state.counters["render_share"] = renderMs / kBudgetMs;
-    if (withHud) {
+    if (const Renderer* renderer = Renderer::current())
+        state.counters["draw_calls"] = renderer->stats().drawCalls;
+    if (shown == Shown::Everything) {
         renderWithHudMs[quality] = renderMs;
     } else if (renderWithHudMs.count(quality)) {
-        const double uiMs = renderWithHudMs[quality] - renderMs;
-        state.counters["ui_ms"] = uiMs;
-        state.counters["ui_share"] = uiMs / kBudgetMs;
+        const double differenceMs = renderWithHudMs[quality] - renderMs;
+        const char* name = shown == Shown::Nothing ? "ui" : "minimap";
+        state.counters[std::string(name) + "_ms"] = differenceMs;
+        state.counters[std::string(name) + "_share"] = differenceMs / kBudgetMs;
     }
 }
 
 void withHud(benchmark::State& state) {
-    driveFrames(state, true);
+    driveFrames(state, Shown::Everything);
+}
+
+void withoutMinimap(benchmark::State& state) {
+    driveFrames(state, Shown::AllButMinimap);
 }
 
 void withoutHud(benchmark::State& state) {
-    driveFrames(state, false);
+    driveFrames(state, Shown::Nothing);
 }
 
 }  // namespace
 
 BENCHMARK(withHud)
     ->Name("drive_frame/quality")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(withoutMinimap)
+    ->Name("drive_frame_without_minimap/quality")
     ->DenseRange(1, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
