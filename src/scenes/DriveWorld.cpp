@@ -103,6 +103,10 @@ void buildDriveGround() {
     ground.addComponent<engine::MeshRenderer>(meshes::box({3000.0f, 0.02f, 3000.0f}), kAsphalt);
     buildMarkings();
     buildProps();
+    buildSun();
+}
+
+void buildSun() {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({45.0f, 60.0f, 0.0f});
     sun.addComponent<engine::Light>();

@@ -17,8 +17,8 @@ namespace {
 
 // The car with the items fitted to it in the garage.
 game::CarMovement& buildCar(const game::CarContent& physics, const game::GarageCar& content,
-                            engine::Vec3 position) {
-    game::CarMovement& car = game::assembleCar(physics, position, 0.0f);
+                            engine::Vec3 position, float heading) {
+    game::CarMovement& car = game::assembleCar(physics, position, heading);
     car.gameObject().setTag("Player");
     game::fitCarProperties(car, content, buildGarageCarModel(car, physics, content));
     buildCarCameras(car, physics);
@@ -45,7 +45,7 @@ const game::GarageCar* chosenCar(const game::CarCatalog& catalog, std::string_vi
 
 }  // namespace
 
-game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene) {
+game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene, float heading) {
     const game::CarCatalog catalog = game::CarCatalog::load();
     catalog.installFirstCarIdSource();
     const game::GarageCar* car = chosenCar(catalog, scene);
@@ -57,7 +57,7 @@ game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene)
     const game::CarContent& physics = *catalog.physics(car->id);
     const Minimap minimap = buildDrivingHud(physics);
     game::CarMovement& driven =
-        buildCar(physics, *car, position + engine::Vec3{0.0f, physics.wheel.radius + 0.3f, 0.0f});
+        buildCar(physics, *car, position + engine::Vec3{0.0f, physics.wheel.radius + 0.3f, 0.0f}, heading);
     startMinimap(minimap, driven);
     return &driven;
 }

@@ -17,8 +17,8 @@ engine::SceneBuild buildTestDriveScene(engine::Scene& scene);
 inline constexpr const char* kTestDriveCar = "coupe";
 
 // The driving HUD (its minimap following the car) and the car the player chose in the garage (the test
-// car when the save names none the garage has) with its fitted items and camera rig, facing +z at
-// `position`, active. Nullptr, logged naming `scene`, when the content has no usable car.
-game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene);
+// car when the save names none the garage has) with its fitted items and camera rig, on the ground at
+// `position` facing `heading`, active. Nullptr, logged naming `scene`, when the content has no usable car.
+game::CarMovement* buildChosenCar(engine::Vec3 position, std::string_view scene, float heading = 0.0f);
 
 }  // namespace scenes

@@ -184,6 +184,34 @@ bool CityLayout::isRing(int i, int j) const {
     return i == 0 || i == grid_.linesX - 1 || j == 0 || j == grid_.linesZ - 1;
 }
 
+float CityLayout::turnRadius(int i, int j) const {
+    return isRingCorner(i, j) ? road_.bendRadius : road_.crossingRadius;
+}
+
+std::vector<CityLayout::Street> CityLayout::streets() const {
+    std::vector<Street> streets;
+    const auto add = [&](int ai, int aj, int bi, int bj, int way, bool ring) {
+        if (way < 0) {
+            std::swap(ai, bi);
+            std::swap(aj, bj);
+        }
+        Street street{ai, aj, bi, bj, {}, {}, {}, ring};
+        const Vec2 from = node(ai, aj);
+        const Vec2 to = node(bi, bj);
+        street.direction = (to - from) / (to - from).magnitude();
+        street.first = from + street.direction * turnRadius(ai, aj);
+        street.last = to - street.direction * turnRadius(bi, bj);
+        streets.push_back(street);
+    };
+    for (int i = 0; i < grid_.linesX; ++i)
+        for (int j = 0; j + 1 < grid_.linesZ; ++j)
+            add(i, j, i, j + 1, directionOfLineX(i), i == 0 || i == grid_.linesX - 1);
+    for (int j = 0; j < grid_.linesZ; ++j)
+        for (int i = 0; i + 1 < grid_.linesX; ++i)
+            add(i, j, i + 1, j, directionOfLineZ(j), j == 0 || j == grid_.linesZ - 1);
+    return streets;
+}
+
 void CityLayout::expand() {
     std::uint32_t random = buildingStyle_.seed;
     for (int x = 0; x < grid_.linesX - 1; ++x)

@@ -85,6 +85,14 @@ class CityLayout {
         float height = 0.0f;
         int colour = 0;
     };
+    // A street between two crossings, the way it runs.
+    struct Street {
+        int fromI = 0, fromJ = 0, toI = 0, toJ = 0;
+        engine::Vec2 direction;
+        engine::Vec2 first;  // where its lanes start and end, clear of the crossings
+        engine::Vec2 last;
+        bool ring = false;
+    };
     struct Bay {
         engine::Vec2 centre;
         float heading = 0.0f;  // the way a car parked in it faces
@@ -101,6 +109,7 @@ class CityLayout {
     const Road& road() const { return road_; }
     const Speeds& speeds() const { return speeds_; }
     const BuildingStyle& buildingStyle() const { return buildingStyle_; }
+    const Parking& parking() const { return parking_; }
     const Boundary& boundary() const { return boundary_; }
     const Pose& start() const { return start_; }
 
@@ -112,6 +121,12 @@ class CityLayout {
     // alternate, and the ring runs clockwise seen from above.
     int directionOfLineX(int i) const { return i % 2 == 0 ? 1 : -1; }
     int directionOfLineZ(int j) const { return j % 2 == 0 ? -1 : 1; }
+
+    engine::Vec2 node(int i, int j) const { return {lineX(i), lineZ(j)}; }
+    // How far from a crossing its streets' lanes start: the turns' radius, the bend's at the ring's corners.
+    float turnRadius(int i, int j) const;
+    // The streets along z first, then those along x, each line from its low end.
+    std::vector<Street> streets() const;
 
     const std::vector<Block>& blocks() const { return blocks_; }
     const std::vector<Building>& buildings() const { return buildings_; }

@@ -162,7 +162,7 @@ TEST_F(CityContentTest, TheParkingLotHoldsTheParkedCarsAndRoomForTheBox) {
     const Vec3 pivot = layout->gpsPivot();
     EXPECT_TRUE(layout->onOpenGround({pivot.x, pivot.z}));
     // Bays (and so cars parked in them) stand side by side along x, one bay wide apart.
-    const float width = 2.8f, depth = 5.5f;
+    const float width = layout->parking().bayWidth, depth = layout->parking().bayDepth;
     for (const auto& pose : points)
         EXPECT_TRUE(layout->onOpenGround({pose.position.x, pose.position.z}));
     for (const auto& box : boxes) {

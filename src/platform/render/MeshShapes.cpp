@@ -155,6 +155,30 @@ MeshPtr quad(Vec2 size) {
     return shared({Shape::Quad, size.x, size.y, 0.0f, 0}, [&] { return makeQuad(size); });
 }
 
+MeshPtr prism(const std::vector<Vec2>& outline, float height) {
+    Builder b;
+    if (outline.size() < 3) return b.finish();
+    std::vector<Vec3> top;
+    Vec2 middle;
+    for (Vec2 corner : outline) {
+        top.push_back({corner.x, height, corner.y});
+        middle += corner;
+    }
+    middle = middle / static_cast<float>(outline.size());
+    b.polygon(top, Vec3::up());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i];
+        const Vec2 c = outline[(i + 1) % outline.size()];
+        const Vec2 edge = c - a;
+        if (edge.magnitude() <= 0.0f) continue;
+        // Of the two sides across the edge, the one away from the middle is out.
+        Vec3 out = Vec3{edge.y, 0.0f, -edge.x}.normalized();
+        if (dot(out, Vec3{a.x - middle.x, 0.0f, a.y - middle.y}) < 0.0f) out = -out;
+        b.polygon({{a.x, 0.0f, a.y}, {c.x, 0.0f, c.y}, {c.x, height, c.y}, {a.x, height, a.y}}, out);
+    }
+    return b.finish();
+}
+
 void buildStrip(Mesh& mesh, const std::vector<Vec3>& centreLine, float width) {
     Builder b;
     std::size_t count = centreLine.size();

@@ -18,6 +18,9 @@ MeshPtr cylinder(float radius, float height, int segments = 24);
 // Flat in the xz plane, facing up.
 MeshPtr disc(float radius, int segments = 24);
 MeshPtr quad(Vec2 size);
+// A convex outline in the xz plane (x, z; either way round) raised from y 0 to height: its sides and
+// top, no bottom (kerbed pavements, plots, walls). Outlines differ, so these are never shared.
+MeshPtr prism(const std::vector<Vec2>& outline, float height);
 // A flat ribbon of the given width along a polyline, facing up (roads, skid marks). Fewer than two
 // points make an empty mesh.
 MeshPtr roadStrip(const std::vector<Vec3>& centreLine, float width);

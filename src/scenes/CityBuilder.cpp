@@ -1,0 +1,203 @@
+#include "scenes/CityBuilder.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/MeshCollider.hpp"
+#include "platform/render/MeshMerge.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/MeshShapes.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MeshPtr;
+using engine::Vec2;
+using engine::Vec3;
+using engine::meshes::MeshPiece;
+using game::CityLayout;
+namespace meshes = engine::meshes;
+
+constexpr Color kAsphalt{0.24f, 0.25f, 0.27f, 1.0f};
+constexpr Color kPavement{0.6f, 0.59f, 0.56f, 1.0f};
+constexpr Color kSquare{0.68f, 0.63f, 0.55f, 1.0f};
+constexpr Color kLot{0.32f, 0.33f, 0.35f, 1.0f};
+constexpr Color kPaint{0.92f, 0.92f, 0.88f, 1.0f};
+constexpr Color kWindows{0.16f, 0.22f, 0.3f, 1.0f};
+constexpr Color kWall{0.52f, 0.5f, 0.47f, 1.0f};
+constexpr Color kGrass{0.33f, 0.47f, 0.27f, 1.0f};
+
+// Flat ground (squares, the lot) and paint stand just above the asphalt, so they never flicker on it.
+constexpr float kFlatHeight = 0.02f;
+constexpr float kPaintThickness = 0.01f;
+constexpr float kPaintWidth = 0.15f;
+constexpr float kDash = 3.0f;
+constexpr float kDashGap = 6.0f;
+// Window bands round the buildings, one a storey.
+constexpr float kStorey = 3.5f;
+constexpr float kWindowHeight = 1.3f;
+constexpr float kWindowDepth = 0.06f;
+constexpr float kGrassSize = 3000.0f;
+
+Vec3 ground(Vec2 point, float y = 0.0f) {
+    return {point.x, y, point.y};
+}
+
+MeshPiece piece(MeshPtr mesh) {
+    return {std::move(mesh), Vec3::zero(), engine::Quat::identity(), Vec3::one()};
+}
+
+MeshPiece boxPiece(Vec3 centre, Vec3 size) {
+    return {meshes::box(size), centre, engine::Quat::identity(), Vec3::one()};
+}
+
+GameObject& meshChild(GameObject& map, std::string name, MeshPtr mesh, Color color, bool shadows = true) {
+    GameObject& object = GameObject::create(std::move(name));
+    object.transform().setParent(&map.transform(), false);
+    object.addComponent<engine::MeshRenderer>(std::move(mesh), color).castShadows = shadows;
+    return object;
+}
+
+// A drawn mesh that also collides as one static body.
+void solidChild(GameObject& map, std::string name, const std::vector<MeshPiece>& pieces, Color color) {
+    MeshPtr mesh = meshes::merge(pieces);
+    GameObject& object = meshChild(map, std::move(name), mesh, color);
+    object.addComponent<engine::MeshCollider>().setMesh(mesh->positions(), mesh->indices());
+}
+
+// The quads between two parallel closed lines, each raised into a block of its own.
+void addBand(std::vector<MeshPiece>& pieces, const std::vector<Vec2>& inner, const std::vector<Vec2>& outer,
+             float height) {
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const std::size_t next = (i + 1) % inner.size();
+        pieces.push_back(piece(meshes::prism({inner[i], outer[i], outer[next], inner[next]}, height)));
+    }
+}
+
+// A flat paint line from a to b (along x or z).
+void addLine(std::vector<MeshPiece>& paint, Vec2 a, Vec2 b, float width, float base) {
+    const Vec2 middle = (a + b) * 0.5f;
+    const Vec2 span = b - a;
+    const Vec3 size{std::max(std::abs(span.x), width), kPaintThickness, std::max(std::abs(span.y), width)};
+    paint.push_back(boxPiece(ground(middle, base + kPaintThickness * 0.5f), size));
+}
+
+void addStreetMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
+    const float edge = layout.road().halfWidth - 0.3f;
+    for (const CityLayout::Street& street : layout.streets()) {
+        const Vec2 across{street.direction.y, -street.direction.x};
+        const float length = (street.last - street.first).magnitude();
+        // Between the two lanes, dashed; along both kerbs, solid.
+        for (float at = 1.0f; at + kDash < length; at += kDash + kDashGap)
+            addLine(paint, street.first + street.direction * at,
+                    street.first + street.direction * (at + kDash), kPaintWidth, 0.0f);
+        for (float side : {-1.0f, 1.0f})
+            addLine(paint, street.first + across * (edge * side), street.last + across * (edge * side),
+                    kPaintWidth, 0.0f);
+        if (!layout.isRingCorner(street.toI, street.toJ))
+            addLine(paint, street.last - across * edge, street.last + across * edge, 0.4f, 0.0f);
+    }
+}
+
+void addBayMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
+    const float width = layout.parking().bayWidth;
+    const float depth = layout.parking().bayDepth;
+    for (const CityLayout::Bay& bay : layout.bays()) {
+        for (float side : {-0.5f, 0.5f}) {
+            const Vec2 line = bay.centre + Vec2{side * width, 0.0f};
+            addLine(paint, line - Vec2{0.0f, depth * 0.5f}, line + Vec2{0.0f, depth * 0.5f}, kPaintWidth,
+                    kFlatHeight);
+        }
+    }
+}
+
+void addWindows(std::vector<MeshPiece>& windows, const CityLayout::Building& building) {
+    const Vec3 size{building.size.x + kWindowDepth, kWindowHeight, building.size.y + kWindowDepth};
+    for (float y = kStorey; y + kWindowHeight + 1.0f < building.height; y += kStorey)
+        windows.push_back(boxPiece(ground(building.centre, y + kWindowHeight * 0.5f), size));
+}
+
+void buildBuildings(GameObject& map, const CityLayout& layout) {
+    const std::vector<Color>& colours = layout.buildingStyle().colours;
+    std::vector<std::vector<MeshPiece>> byColour(colours.size());
+    std::vector<MeshPiece> windows;
+    for (const CityLayout::Building& building : layout.buildings()) {
+        const Vec3 size{building.size.x, building.height, building.size.y};
+        byColour[static_cast<std::size_t>(building.colour)].push_back(
+            boxPiece(ground(building.centre, building.height * 0.5f), size));
+        addWindows(windows, building);
+    }
+    GameObject& buildings = GameObject::create("Buildings");
+    buildings.transform().setParent(&map.transform(), false);
+    std::vector<MeshPiece> all;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        MeshPtr mesh = meshes::merge(byColour[i]);
+        meshChild(buildings, "Buildings" + std::to_string(i + 1), mesh, colours[i]);
+        all.push_back(piece(mesh));
+    }
+    meshChild(buildings, "Windows", meshes::merge(windows), kWindows, false);
+    const MeshPtr solid = meshes::merge(all);
+    buildings.addComponent<engine::MeshCollider>().setMesh(solid->positions(), solid->indices());
+}
+
+void buildGround(GameObject& map, const CityLayout& layout) {
+    float reach = 0.0f;
+    for (Vec2 corner : layout.ringOutline(layout.road().pavementWidth + layout.boundary().wallThickness))
+        reach = std::max({reach, std::abs(corner.x), std::abs(corner.y)});
+    const Vec3 size{reach * 2.0f + 2.0f, 1.0f, reach * 2.0f + 2.0f};
+    GameObject& asphalt = meshChild(map, "Ground", meshes::box(size), kAsphalt, false);
+    asphalt.setTag("Ground");
+    asphalt.transform().setLocalPosition({0.0f, -0.5f, 0.0f});
+    asphalt.addComponent<engine::BoxCollider>().setSize(size);
+    // Beyond the wall, so the city does not end at the sky.
+    GameObject& grass = meshChild(map, "Grass", meshes::box({kGrassSize, 1.0f, kGrassSize}), kGrass, false);
+    grass.transform().setLocalPosition({0.0f, -0.53f, 0.0f});
+}
+
+void buildOpenGround(GameObject& map, const CityLayout& layout) {
+    std::vector<MeshPiece> squares, lot, pavements;
+    for (const CityLayout::Block& block : layout.blocks()) {
+        switch (block.kind) {
+            case CityLayout::BlockKind::Buildings:
+                pavements.push_back(piece(meshes::prism(block.outline, layout.road().kerbHeight)));
+                break;
+            case CityLayout::BlockKind::Square:
+                squares.push_back(piece(meshes::prism(block.outline, kFlatHeight)));
+                break;
+            case CityLayout::BlockKind::Parking:
+                lot.push_back(piece(meshes::prism(block.outline, kFlatHeight)));
+                break;
+        }
+    }
+    addBand(pavements, layout.ringOutline(0.0f), layout.ringOutline(layout.road().pavementWidth),
+            layout.road().kerbHeight);
+    solidChild(map, "Pavements", pavements, kPavement);
+    meshChild(map, "Squares", meshes::merge(squares), kSquare, false);
+    meshChild(map, "ParkingLot", meshes::merge(lot), kLot, false);
+}
+
+}  // namespace
+
+GameObject& buildCity(const CityLayout& layout) {
+    GameObject& map = GameObject::create("Map");
+    buildGround(map, layout);
+    buildOpenGround(map, layout);
+    std::vector<MeshPiece> paint;
+    addStreetMarkings(paint, layout);
+    addBayMarkings(paint, layout);
+    meshChild(map, "Markings", meshes::merge(paint), kPaint, false);
+    buildBuildings(map, layout);
+    std::vector<MeshPiece> wall;
+    const float pavement = layout.road().pavementWidth;
+    addBand(wall, layout.ringOutline(pavement),
+            layout.ringOutline(pavement + layout.boundary().wallThickness), layout.boundary().wallHeight);
+    solidChild(map, "Wall", wall, kWall);
+    return map;
+}
+
+}  // namespace scenes
