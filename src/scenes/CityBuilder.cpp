@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/render/MeshMerge.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -43,6 +42,7 @@ constexpr float kStorey = 3.5f;
 constexpr float kWindowHeight = 1.3f;
 constexpr float kWindowDepth = 0.06f;
 constexpr float kGrassSize = 3000.0f;
+constexpr int kDistrictBlocks = 3;
 
 Vec3 ground(Vec2 point, float y = 0.0f) {
     return {point.x, y, point.y};
@@ -122,38 +122,57 @@ void addWindows(std::vector<MeshPiece>& windows, const CityLayout::Building& bui
         windows.push_back(boxPiece(ground(building.centre, y + kWindowHeight * 0.5f), size));
 }
 
+// Buildings and their windows, one mesh per material in each district of kDistrictBlocks x
+// kDistrictBlocks blocks: the camera leaves out the districts behind it or beyond its draw distance.
 void buildBuildings(GameObject& map, const CityLayout& layout) {
     const std::vector<Color>& colours = layout.buildingStyle().colours;
-    std::vector<std::vector<MeshPiece>> byColour(colours.size());
-    std::vector<MeshPiece> windows;
+    const CityLayout::Grid& grid = layout.grid();
+    const float district = grid.spacing * kDistrictBlocks;
+    const int across = (grid.linesX - 2) / kDistrictBlocks + 1;
+    const int down = (grid.linesZ - 2) / kDistrictBlocks + 1;
+    // Per district: one list per colour, then the windows.
+    std::vector<std::vector<MeshPiece>> pieces(static_cast<std::size_t>(across * down) *
+                                               (colours.size() + 1));
     for (const CityLayout::Building& building : layout.buildings()) {
+        const int x =
+            std::clamp(static_cast<int>((building.centre.x - grid.originX) / district), 0, across - 1);
+        const int z =
+            std::clamp(static_cast<int>((building.centre.y - grid.originZ) / district), 0, down - 1);
+        const std::size_t first = static_cast<std::size_t>(x * down + z) * (colours.size() + 1);
         const Vec3 size{building.size.x, building.height, building.size.y};
-        byColour[static_cast<std::size_t>(building.colour)].push_back(
+        pieces[first + static_cast<std::size_t>(building.colour)].push_back(
             boxPiece(ground(building.centre, building.height * 0.5f), size));
-        addWindows(windows, building);
+        addWindows(pieces[first + colours.size()], building);
     }
     GameObject& buildings = GameObject::create("Buildings");
     buildings.transform().setParent(&map.transform(), false);
-    std::vector<MeshPiece> all;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        MeshPtr mesh = meshes::merge(byColour[i]);
-        meshChild(buildings, "Buildings" + std::to_string(i + 1), mesh, colours[i]);
-        all.push_back(piece(mesh));
+    std::vector<MeshPiece> solid;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) continue;
+        const std::size_t material = i % (colours.size() + 1);
+        const std::string name = "District" + std::to_string(i / (colours.size() + 1) + 1);
+        const MeshPtr mesh = meshes::merge(pieces[i]);
+        if (material == colours.size()) {
+            meshChild(buildings, name + "Windows", mesh, kWindows, false);
+            continue;
+        }
+        meshChild(buildings, name + "Buildings" + std::to_string(material + 1), mesh, colours[material]);
+        solid.push_back(piece(mesh));
     }
-    meshChild(buildings, "Windows", meshes::merge(windows), kWindows, false);
-    const MeshPtr solid = meshes::merge(all);
-    buildings.addComponent<engine::MeshCollider>().setMesh(solid->positions(), solid->indices());
+    const MeshPtr all = meshes::merge(solid);
+    buildings.addComponent<engine::MeshCollider>().setMesh(all->positions(), all->indices());
 }
 
 void buildGround(GameObject& map, const CityLayout& layout) {
     float reach = 0.0f;
     for (Vec2 corner : layout.ringOutline(layout.road().pavementWidth + layout.boundary().wallThickness))
         reach = std::max({reach, std::abs(corner.x), std::abs(corner.y)});
-    const Vec3 size{reach * 2.0f + 2.0f, 1.0f, reach * 2.0f + 2.0f};
-    GameObject& asphalt = meshChild(map, "Ground", meshes::box(size), kAsphalt, false);
+    const float side = reach * 2.0f + 2.0f;
+    // A mesh like the other statics: the physics never works out contacts between two of those.
+    const MeshPtr quad = meshes::quad({side, side});
+    GameObject& asphalt = meshChild(map, "Ground", quad, kAsphalt, false);
     asphalt.setTag("Ground");
-    asphalt.transform().setLocalPosition({0.0f, -0.5f, 0.0f});
-    asphalt.addComponent<engine::BoxCollider>().setSize(size);
+    asphalt.addComponent<engine::MeshCollider>().setMesh(quad->positions(), quad->indices());
     // Beyond the wall, so the city does not end at the sky.
     GameObject& grass = meshChild(map, "Grass", meshes::box({kGrassSize, 1.0f, kGrassSize}), kGrass, false);
     grass.transform().setLocalPosition({0.0f, -0.53f, 0.0f});

@@ -53,7 +53,8 @@ TEST_F(CityBuilderTest, TheWholeCityIsOneMapOfFewMeshesAndColliders) {
     EXPECT_EQ(GameObject::find("Map"), &map);
     const auto renderers = map.getComponentsInChildren<engine::MeshRenderer>();
     const auto colliders = map.getComponentsInChildren<engine::Collider>();
-    EXPECT_LE(renderers.size(), 10u + layout->buildingStyle().colours.size());
+    // The buildings: one mesh a colour and one of windows in each of the nine districts.
+    EXPECT_LE(renderers.size(), 10u + 9u * (layout->buildingStyle().colours.size() + 1));
     EXPECT_LE(colliders.size(), 4u);
     EXPECT_EQ(engine::GameObject::findObjectsOfType<engine::MeshRenderer>().size(), renderers.size());
     // Hiding the map hides the whole city.
@@ -107,6 +108,7 @@ TEST_F(CityBuilderTest, TheDrivingSceneStartsTheChosenCarOnTheCityStreetWithItsN
     engine::Input::injectKey(engine::Key::W, false);
     const Vec3 at = player->transform().position();
     EXPECT_GT(at.z - start.z, 10.0f);
+    EXPECT_GT(at.y, 0.2f);
     EXPECT_LT(at.y, 1.0f);
     EXPECT_TRUE(layout->onStreet({at.x, at.z}));
 }
