@@ -13,7 +13,14 @@ void NullRenderer::resize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
+void NullRenderer::settle() {
+    if (!due_) return;
+    due_ = false;
+    render();
+}
+
 RgbImage NullRenderer::captureScreen() {
+    settle();
     return RgbImage(width_, height_, background_);
 }
 

@@ -24,8 +24,16 @@ class Renderer {
 
     static Renderer* current();
 
-    // Draws every enabled camera's view, then the UI over them; the engine's render hook.
+    // Draws every enabled camera's view, then the UI over them.
     void render();
+    // The engine's render hook. A backend that shows nothing leaves the frame until someone looks.
+    virtual void frameDue() { render(); }
+    // The last frame's counters; a frame left waiting is planned first.
+    const FrameStats& stats() {
+        settle();
+        return stats_;
+    }
+    // The counters of the last frame planned.
     const FrameStats& stats() const { return stats_; }
 
     // Screen size in pixels.
@@ -36,6 +44,8 @@ class Renderer {
     virtual std::string_view name() const = 0;
 
   protected:
+    // Draws the frame left waiting by frameDue, if any.
+    virtual void settle() {}
     virtual void draw(const FramePlan& plan) = 0;
     // Draws the UI over the finished 3D frame; gives the draw calls it took.
     virtual int drawUi(const UiFrame& ui) = 0;

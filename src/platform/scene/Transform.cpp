@@ -7,29 +7,89 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Transform::addWatcher(Watcher& watcher) {
+    watchers_.push_back(&watcher);
+}
+
+void Transform::removeWatcher(Watcher& watcher) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
+}
+
+void Transform::tellWatchers() {
+    if (watchers_.empty()) return;
+    // A watcher may stop watching while it is told.
+    const std::vector<Watcher*> watchers = watchers_;
+    for (Watcher* watcher : watchers)
+        watcher->moved(*this);
+}
+
+void Transform::changed() {
+    if (dirty_) return;
+    dirty_ = true;
+    tellWatchers();
+    for (Transform* child : children_)
+        child->changed();
+}
+
+namespace {
+
+// The columns of the rotation's matrix, each scaled by the matching scale.
+std::array<Vec3, 3> scaledAxes(Quat q, Vec3 s) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return {Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x,
+            Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y,
+            Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z};
+}
+
+}  // namespace
+
+void Transform::recompute() const {
+    const std::array<Vec3, 3> own = scaledAxes(localRotation_, localScale_);
+    if (parent_) {
+        const World& above = parent_->world();
+        world_.position = parent_->transformPoint(localPosition_);
+        world_.rotation = above.rotation * localRotation_;
+        world_.scale = scale(above.scale, localScale_);
+        for (std::size_t i = 0; i < 3; ++i)
+            world_.axes[i] = parent_->transformVector(own[i]);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_, own};
+    }
+    dirty_ = false;
+}
+
+void Transform::setLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    changed();
+}
+
+void Transform::setLocalRotation(Quat rotation) {
+    localRotation_ = rotation.normalized();
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    changed();
 }
 
 void Transform::setPosition(Vec3 position) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(position) : position);
 }
 
 void Transform::setRotation(Quat rotation) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * rotation : rotation).normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * rotation : rotation);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 inParent = localRotation_ * scale(localScale_, local) + localPosition_;
-    return parent_ ? parent_->transformPoint(inParent) : inParent;
+    return transformVector(local) + world().position;
+}
+
+Vec3 Transform::transformVector(Vec3 local) const {
+    const World& w = world();
+    return w.axes[0] * local.x + w.axes[1] * local.y + w.axes[2] * local.z;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -72,13 +132,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    changed();
     if (worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3::one();
         auto divide = [](float v, float s) { return s == 0.0f ? v : v / s; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     gameObject_->parentChanged();
 }

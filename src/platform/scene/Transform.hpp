@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -20,29 +21,44 @@ class Transform : public Object {
 
     GameObject& gameObject() const { return *gameObject_; }
 
-    Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
-    Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat rotation) { localRotation_ = rotation.normalized(); }
-    Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
-    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    // Told when a watched object may have moved (its transform or one above it changed) or changed
+    // layer. A move is told once until the world pose is next read, which the watcher is expected to do.
+    class Watcher {
+      public:
+        virtual void moved(Transform& transform) = 0;
 
-    Vec3 position() const;
+      protected:
+        ~Watcher() = default;
+    };
+    void addWatcher(Watcher& watcher);
+    void removeWatcher(Watcher& watcher);
+    void tellWatchers();
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 position);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat rotation);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale);
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 position);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat rotation);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     // Product of the scales up the hierarchy (exact when no parent is both rotated and scaled unevenly).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
     Vec3 transformPoint(Vec3 local) const;
+    // A direction with the scales applied (a point's offset), unlike transformDirection.
+    Vec3 transformVector(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
@@ -67,6 +83,21 @@ class Transform : public Object {
 
   private:
     friend class GameObject;
+    // The world pose, kept until this transform or one above it changes. Axes are the world images of
+    // the local unit axes (rotation and scale of every level), so points map without walking the chain.
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        std::array<Vec3, 3> axes;
+    };
+    const World& world() const {
+        if (dirty_) recompute();
+        return world_;
+    }
+    void recompute() const;
+    // Marks this transform and everything below it stale; below a stale one all are stale already.
+    void changed();
     void detachFromParent();
 
     GameObject* gameObject_;
@@ -75,6 +106,9 @@ class Transform : public Object {
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<Watcher*> watchers_;
+    mutable World world_;
+    mutable bool dirty_ = true;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void Display::attach(Engine& engine) {
         if (previousPoll_) previousPoll_();
     };
     engine.render = [this] {
-        renderer_->render();
+        renderer_->frameDue();
         if (previousRender_) previousRender_();
     };
 }
