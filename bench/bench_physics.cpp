@@ -1,17 +1,25 @@
 // Cost of simulating cars on a flat ground at 50 Hz: our WheelCollider cars (the engine's whole
 // physics step: scene sync, wheels, Bullet, write-back, contacts) against Bullet's own btRaycastVehicle
-// carrying the same chassis and four wheels, timed side by side in the same run.
+// carrying the same chassis and four wheels, timed side by side in the same run. Both worlds take the
+// same short-cuts (the ground-plane test, no static pairs, islands and bounds of the bodies alone), and
+// the run checks that both fleets ride on their wheels at the same speed; it fails when they do not.
+//
+// Then the cost of statics: the same cars among 5,000 static boxes standing on the ground, the boxes
+// switched on and off in turns, as the step's cost with them over the cost without.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/PhysicsInternals.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/PlaneCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/WheelCollider.hpp"
@@ -28,6 +36,16 @@ constexpr float kTravel = 0.3f;
 constexpr float kTorque = 300.0f;
 constexpr float kSpacing = 12.0f;
 const Vec3 kMounts[] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+// The two tyre models differ; on the throttle they must still reach about the same speed.
+constexpr float kSpeedTolerance = 0.1f;
+
+// What a fleet is doing: wheels touching the ground out of all, and the mean speed.
+struct Riding {
+    int wheelsDown = 0;
+    int wheels = 0;
+    float meanSpeed = 0.0f;
+    bool onWheels() const { return wheels > 0 && wheelsDown == wheels; }
+};
 
 // Both fleets drive the same pattern: two seconds on the throttle, two on the brakes.
 bool throttleAt(int step) {
@@ -58,11 +76,23 @@ class OurCars {
         engine_.runFrame(kStep);
     }
 
+    Riding riding() const {
+        Riding r;
+        for (const WheelCollider* wheel : wheels_) {
+            ++r.wheels;
+            r.wheelsDown += wheel->isGrounded() ? 1 : 0;
+        }
+        for (const Rigidbody* body : bodies_)
+            r.meanSpeed += body->velocity().magnitude() / static_cast<float>(bodies_.size());
+        return r;
+    }
+
   private:
     void addCar(Vec3 position) {
         GameObject& car = GameObject::create("Car");
         car.transform().setPosition(position);
         auto& body = car.addComponent<Rigidbody>();
+        bodies_.push_back(&body);
         body.setMass(kMass);
         auto& box = car.addComponent<BoxCollider>();
         box.setSize({1.8f, 0.5f, 4.2f});
@@ -81,14 +111,17 @@ class OurCars {
 
     Engine engine_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<Rigidbody*> bodies_;
 };
 
 class BulletCars {
   public:
     explicit BulletCars(int count) {
         world_.setGravity(btVector3(0, -9.81f, 0));
-        ground_.setCollisionShape(&groundShape_);
-        world_.addCollisionObject(&ground_);
+        dispatcher_.setNearCallback(detail::groundAwareNearCallback);
+        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+        // A static rigid body: the vehicle's ray caster only reports hits on rigid bodies.
+        world_.addRigidBody(&ground_);
         // The box sits 0.25 above the centre of mass, as on our car.
         chassis_.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0)), &box_);
         tuning_.m_suspensionStiffness = 35000.0f / kMass;  // Bullet scales these by the chassis mass
@@ -105,7 +138,7 @@ class BulletCars {
             world_.removeVehicle(vehicle.get());
         for (auto& body : bodies_)
             world_.removeRigidBody(body.get());
-        world_.removeCollisionObject(&ground_);
+        world_.removeRigidBody(&ground_);
     }
 
     void step(int index) {
@@ -113,9 +146,21 @@ class BulletCars {
         for (auto& vehicle : vehicles_)
             for (int w = 0; w < 4; ++w) {
                 vehicle->applyEngineForce(throttle && w >= 2 ? kTorque / kRadius : 0.0f, w);
-                vehicle->setBrake(throttle ? 0.0f : kTorque / kRadius, w);
+                vehicle->setBrake(throttle ? 0.0f : kTorque / kRadius * kStep, w);  // an impulse per step
             }
         world_.stepSimulation(kStep, 0, kStep);
+    }
+
+    Riding riding() const {
+        Riding r;
+        for (const auto& vehicle : vehicles_)
+            for (int w = 0; w < vehicle->getNumWheels(); ++w) {
+                ++r.wheels;
+                r.wheelsDown += vehicle->getWheelInfo(w).m_raycastInfo.m_isInContact ? 1 : 0;
+            }
+        for (const auto& body : bodies_)
+            r.meanSpeed += body->getLinearVelocity().length() / static_cast<float>(bodies_.size());
+        return r;
     }
 
   private:
@@ -144,9 +189,10 @@ class BulletCars {
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    detail::DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    detail::StaticPairFilter pairFilter_;
     btStaticPlaneShape groundShape_{btVector3(0, 1, 0), 0};
-    btCollisionObject ground_;
+    btRigidBody ground_{0.0f, nullptr, &groundShape_};
     btBoxShape box_{btVector3(0.9f, 0.25f, 2.1f)};
     btCompoundShape chassis_{false};
     btRaycastVehicle::btVehicleTuning tuning_;
@@ -162,21 +208,45 @@ double timedStep(Fleet& fleet, int index) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Empty when both fleets ride on all their wheels at about the same speed, else what is wrong.
+std::string rideFault(const Riding& ours, const Riding& bullet) {
+    auto wheels = [](const Riding& r) {
+        return std::to_string(r.wheelsDown) + " of " + std::to_string(r.wheels) + " wheels down";
+    };
+    if (!ours.onWheels() || !bullet.onWheels())
+        return "not on their wheels: ours " + wheels(ours) + ", Bullet's " + wheels(bullet);
+    const float faster = std::max(ours.meanSpeed, bullet.meanSpeed);
+    if (std::fabs(ours.meanSpeed - bullet.meanSpeed) > kSpeedTolerance * faster)
+        return "different speeds: ours " + std::to_string(ours.meanSpeed) + " m/s, Bullet's " +
+               std::to_string(bullet.meanSpeed) + " m/s";
+    return {};
+}
+
 void carsOnFlatGround(benchmark::State& state) {
     log::setEchoToStderr(false);
     const int count = static_cast<int>(state.range(0));
     OurCars ours(count);
     BulletCars bullet(count);
     int index = 0;
-    for (; index < 100; ++index) {  // settle on the springs
+    for (; index < 100; ++index) {  // settle on the springs, then two seconds on the throttle
         ours.step(index);
         bullet.step(index);
     }
+    if (const std::string fault = rideFault(ours.riding(), bullet.riding()); !fault.empty()) {
+        state.SkipWithError(("after two seconds on the throttle, " + fault).c_str());
+        return;
+    }
+    state.counters["speed_mps"] = ours.riding().meanSpeed;
     double ourSeconds = 0, bulletSeconds = 0;
     for (auto _ : state) {
         ourSeconds += timedStep(ours, index);
         bulletSeconds += timedStep(bullet, index);
         ++index;
+    }
+    const Riding oursAfter = ours.riding(), bulletAfter = bullet.riding();
+    if (!oursAfter.onWheels() || !bulletAfter.onWheels()) {
+        state.SkipWithError(("by the end, " + rideFault(oursAfter, bulletAfter)).c_str());
+        return;
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["ours_ns_per_car_step"] = ourSeconds / steps / count * 1e9;
@@ -185,7 +255,83 @@ void carsOnFlatGround(benchmark::State& state) {
     state.counters["ours_times_real_time"] = kStep * steps / ourSeconds;
 }
 
+constexpr int kStaticBoxes = 5000;
+constexpr int kBoxColumns = 41;
+constexpr int kTurn = 400;  // steps with the boxes on, then as many without
+// Steps after a switch left uncounted: Bullet's broadphase moves the new boxes into its tree of still
+// objects and rebalances that tree a little each step, for about a hundred steps.
+constexpr int kSettling = 150;
+
+// Crates standing on the ground in the lanes between the cars' columns, as in a town.
+GameObject& staticBoxes() {
+    GameObject& crates = GameObject::create("Crates");
+    for (int i = 0; i < kStaticBoxes; ++i) {
+        GameObject& box = GameObject::create("Crate");
+        box.transform().setParent(&crates.transform(), false);
+        box.transform().setLocalPosition(
+            {kSpacing * 0.5f + kSpacing * static_cast<float>(i % kBoxColumns - 20), 0.5f,
+             -60.0f + 1.5f * static_cast<float>(i / kBoxColumns)});
+        box.addComponent<BoxCollider>().setSize({1, 1, 1});
+    }
+    return crates;
+}
+
+// Whether a ray down onto the first crate finds it, so the boxes are in the world when they are on.
+bool cratesInWorld() {
+    const auto hit = physics().raycast({kSpacing * 0.5f - 20 * kSpacing, 10.0f, -60.0f}, Vec3::down());
+    return hit && hit->gameObject->name() == "Crate";
+}
+
+void carsAmongStaticBoxes(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    const int count = static_cast<int>(state.range(0));
+    OurCars ours(count);
+    GameObject& crates = staticBoxes();
+    int index = 0;
+    for (; index < 100; ++index)
+        ours.step(index);
+    if (!cratesInWorld() || !ours.riding().onWheels()) {
+        state.SkipWithError("the crates are not in the world or the cars are not on their wheels");
+        return;
+    }
+    double seconds[2] = {0, 0};
+    long steps[2] = {0, 0};
+    int turnStep = 0;
+    bool withBoxes = true;
+    for (auto _ : state) {
+        if (turnStep == kTurn) {
+            withBoxes = !withBoxes;
+            crates.setActive(withBoxes);
+            turnStep = 0;
+        }
+        const double spent = timedStep(ours, index++);
+        if (turnStep++ >= kSettling) {
+            seconds[withBoxes] += spent;
+            ++steps[withBoxes];
+        }
+    }
+    crates.setActive(true);
+    ours.step(index);
+    if (!cratesInWorld() || !ours.riding().onWheels() || steps[0] == 0 || steps[1] == 0) {
+        state.SkipWithError("by the end the crates are not in the world, or the cars are off their wheels");
+        return;
+    }
+    const double with = seconds[1] / static_cast<double>(steps[1]);
+    const double without = seconds[0] / static_cast<double>(steps[0]);
+    state.counters["with_boxes_us"] = with * 1e6;
+    state.counters["without_boxes_us"] = without * 1e6;
+    state.counters["boxes_cost_ratio"] = with / without;
+}
+
 }  // namespace
+
+BENCHMARK(carsAmongStaticBoxes)
+    ->Name("cars_among_5000_static_boxes")
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(4000)  // five turns with and five without the boxes
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(carsOnFlatGround)
     ->Name("cars_on_flat_ground")

@@ -1,7 +1,9 @@
 #pragma once
 
-// Bullet-side records shared by the physics sources; nothing outside this folder includes it.
+// Bullet-side records shared by the physics sources. Outside this folder only the physics benchmark
+// includes it, to give Bullet's own vehicles the same short-cuts as ours.
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +16,7 @@
 #include "platform/math/Vector.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Object.hpp"
+#include "platform/scene/Transform.hpp"
 
 namespace engine {
 class Collider;
@@ -65,6 +68,14 @@ inline PhysicsObject* linkOf(const btCollisionObject* object) {
     return static_cast<PhysicsObject*>(object->getUserPointer());
 }
 
+// Puts a static collider on its world's list of moved ones when its object moves or changes layer.
+struct StaticWatch : Transform::Watcher {
+    void moved(Transform& transform) override;
+    WorldState* world = nullptr;
+    Collider* collider = nullptr;
+    bool queued = false;
+};
+
 struct ColliderState {
     std::unique_ptr<btStridingMeshInterface> mesh;  // triangles a mesh shape refers to
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -76,6 +87,7 @@ struct ColliderState {
     PhysicsObject link;
     Pose pose;
     int layer = 0;
+    StaticWatch watch;
 };
 
 // A box part (size and centre scaled with the object).
@@ -101,6 +113,40 @@ struct BodyState {
     bool rebuild = true;
 };
 
+// The dispatcher's pair handler: skips the narrow phase between a body and an endless ground plane
+// while the body's box is clear of it.
+void groundAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
+// Static colliders never meet each other; the rest meet when their layers do.
+struct StaticPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Static colliders cost nothing per step: they are placed when they move, and the islands are made
+// of the bodies alone (statics never join or wake one).
+class Islands : public btSimulationIslandManager {
+  public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+};
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+    // Every rigid body, kinematic ones (which Bullet counts as static) included.
+    const btAlignedObjectArray<btRigidBody*>& bodies() const { return bodies_; }
+
+  private:
+    btAlignedObjectArray<btRigidBody*> bodies_;
+};
+
 struct WorldState {
     WorldState();
     ~WorldState();
@@ -109,12 +155,14 @@ struct WorldState {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    StaticPairFilter pairFilter;
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<Ref<Collider>> dirty;
+    std::vector<Ref<Collider>> movedStatics;
     std::array<std::uint32_t, PhysicsWorld::kLayerCount> masks;
     std::unordered_set<std::uint64_t> touching;  // collider pairs in contact after the last step
     std::uint64_t steps = 0;

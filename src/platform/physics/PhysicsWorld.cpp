@@ -35,9 +35,12 @@ bool clearOfGround(const btCollisionObject* ground, const btCollisionObject* oth
     return n.dot((min + max) * 0.5f) - reach > level + kGroundReach;
 }
 
+}  // namespace
+
 // Cars spend their lives above the ground on their wheels: skip the narrow phase with the plane (and
 // forget what it last found) until a body's box comes near it.
-void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void groundAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!clearOfGround(a, b) && !clearOfGround(b, a)) {
@@ -51,16 +54,109 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         manifolds[i]->clearManifold();
 }
 
-}  // namespace
-
 Pose worldPose(const Transform& transform) {
     return {transform.position(), transform.rotation()};
+}
+
+void StaticWatch::moved(Transform&) {
+    if (queued) return;
+    queued = true;
+    world->movedStatics.emplace_back(collider);
+}
+
+namespace {
+
+// Kinematic bodies carry Bullet's static flag too, but they move.
+bool standsStill(const btBroadphaseProxy* proxy) {
+    const int flags = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags();
+    return (flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_KINEMATIC_OBJECT);
+}
+
+}  // namespace
+
+bool StaticPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (standsStill(a) && standsStill(b)) return false;
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+           (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+}
+
+// Bullet's own versions of these walk every collision object, statics included, each step.
+void Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    int index = 0;
+    const auto& bodies = static_cast<DynamicsWorld*>(world)->bodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+        btRigidBody* body = bodies[i];
+        if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+        body->setCompanionId(-1);
+        body->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void Islands::storeIslandActivationState(btCollisionWorld* world) {
+    int index = 0;
+    const auto& bodies = static_cast<DynamicsWorld*>(world)->bodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+        btRigidBody* body = bodies[i];
+        if (body->isStaticOrKinematicObject()) {
+            body->setIslandTag(-1);
+            body->setCompanionId(-2);
+            continue;
+        }
+        body->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+        body->setCompanionId(-1);
+        ++index;
+    }
+}
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(Islands), 16)) Islands();
+}
+
+// Bullet's filters for a body added without any.
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    const bool moves = !body->isStaticOrKinematicObject();
+    const int all = btBroadphaseProxy::AllFilter, fixed = btBroadphaseProxy::StaticFilter;
+    addRigidBody(body, moves ? int(btBroadphaseProxy::DefaultFilter) : fixed, moves ? all : all ^ fixed);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (body->getCollisionShape()) bodies_.push_back(body);  // Bullet leaves out bodies without one
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    bodies_.remove(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+// Statics are placed when they move (PhysicsWorld::step); only bodies move by themselves.
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < bodies_.size(); ++i) {
+        btRigidBody* body = bodies_[i];
+        if (m_forceUpdateAllAabbs || body->isActive()) updateSingleAabb(body);
+    }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < bodies_.size(); ++i) {
+        btRigidBody* body = bodies_[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
 }
 
 WorldState::WorldState() {
     // A box landing flat on the ground gets all its corners at once instead of rocking on one.
     configuration.setPlaneConvexMultipointIterations();
-    dispatcher.setNearCallback(nearCallback);
+    dispatcher.setNearCallback(groundAwareNearCallback);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     masks.fill(kAllLayers);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
@@ -236,6 +332,7 @@ namespace {
 void removeStatic(detail::WorldState& world, Collider& collider) {
     detail::ColliderState& s = collider.state();
     if (!s.object) return;
+    collider.transform().removeWatcher(s.watch);
     world.world.removeCollisionObject(s.object.get());
     s.object.reset();
     s.compound.reset();
@@ -259,8 +356,17 @@ void addStatic(detail::WorldState& world, Collider& collider) {
     s.object->setWorldTransform(detail::toBt(s.pose) * staticOffset(s));
     s.object->setFriction(kStaticFriction);
     s.object->setUserPointer(&s.link);
+    // Static (as a bare object is) and asleep: it never wakes, and bodies asleep on it are not tested
+    // against it.
+    s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    s.object->forceActivationState(ISLAND_SLEEPING);
+    s.object->setCompanionId(-2);
     world.world.addCollisionObject(s.object.get(), detail::layerGroup(s.layer),
                                    detail::layerFilter(world, s.layer));
+    s.watch.world = &world;
+    s.watch.collider = &collider;
+    s.watch.queued = false;
+    collider.transform().addWatcher(s.watch);
 }
 
 }  // namespace
@@ -409,6 +515,7 @@ void followScene(detail::WorldState& world, Rigidbody& body) {
 
 void followScene(detail::WorldState& world, Collider& collider) {
     detail::ColliderState& s = collider.state();
+    s.watch.queued = false;
     if (!s.object) return;
     const detail::Pose now = detail::worldPose(collider.transform());
     if (!(now == s.pose)) {
@@ -442,8 +549,10 @@ void PhysicsWorld::step(float seconds) {
     ++s.steps;
     for (Rigidbody* body : s.bodies)
         followScene(s, *body);
-    for (Collider* collider : s.colliders)
-        followScene(s, *collider);
+    std::vector<Ref<Collider>> moved;
+    moved.swap(s.movedStatics);
+    for (const Ref<Collider>& collider : moved)
+        if (collider && collider->world_ == this) followScene(s, *collider);
     for (Rigidbody* body : s.bodies)
         if (!body->state_->wheels.empty()) WheelCollider::simulate(*this, *body, seconds);
     s.world.stepSimulation(seconds, 0, seconds);
