@@ -103,18 +103,23 @@ void flatPressRelease(benchmark::State& state) {
     }
 }
 
-// With changed set, the UI changes before every tap (as in the first tap of a frame after an animation),
-// so the screen layout and the handler look-ups are rebuilt each time.
-void routeTap(benchmark::State& state, bool changed) {
+enum class Change { None, Everything, OneElement };
+
+// With a change, the UI changes before every tap: all of it (the whole screen layout is rebuilt) or
+// one element that moves, as in the first tap of a frame after an animation of it.
+void routeTap(benchmark::State& state, Change change) {
     log::setEchoToStderr(false);
     Engine engine;
     EventSystem& events = GameObject::create("EventSystem").addComponent<EventSystem>();
     int clicks = 0;
     Canvas& canvas = buildMenu(clicks);
     engine.runFrame(1.0f / 60.0f);
+    RectTransform* moving =
+        GameObject::find("Panel0")->transform().child(0)->gameObject().getComponent<RectTransform>();
     int tap = 0;
     for (auto _ : state) {
-        if (changed) RectTransform::markLayoutChanged();
+        if (change == Change::Everything) RectTransform::markLayoutChanged();
+        if (change == Change::OneElement) moving->setAnchoredPosition({6.0f + static_cast<float>(tap), 6.0f});
         events.injectPointerDown(0, kTaps[tap]);
         events.injectPointerUp(0, kTaps[tap]);
         tap ^= 1;
@@ -127,5 +132,6 @@ void routeTap(benchmark::State& state, bool changed) {
 
 BENCHMARK(flatHitTest)->Name("flat_hit_test/500");
 BENCHMARK(flatPressRelease)->Name("flat_press_release/500");
-BENCHMARK_CAPTURE(routeTap, warm, false)->Name("ui_route_tap/500");
-BENCHMARK_CAPTURE(routeTap, changed, true)->Name("ui_route_tap_after_ui_change/500");
+BENCHMARK_CAPTURE(routeTap, warm, Change::None)->Name("ui_route_tap/500");
+BENCHMARK_CAPTURE(routeTap, changed, Change::Everything)->Name("ui_route_tap_after_ui_change/500");
+BENCHMARK_CAPTURE(routeTap, moved, Change::OneElement)->Name("ui_route_tap_after_one_element_moves/500");

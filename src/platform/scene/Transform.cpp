@@ -132,6 +132,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyVersion_;
     changed();
     if (worldPositionStays) {
         setPosition(worldPosition);
@@ -196,6 +197,7 @@ void Transform::setSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    ++hierarchyVersion_;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,8 @@ class Transform : public Object {
     bool isChildOf(const Transform& ancestor) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
+    // Counts re-parentings and sibling moves of every transform, for caches of a hierarchy's order.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
   private:
     friend class GameObject;
@@ -109,6 +112,8 @@ class Transform : public Object {
     std::vector<Watcher*> watchers_;
     mutable World world_;
     mutable bool dirty_ = true;
+
+    inline static std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include "platform/log/Log.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/time/Time.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/GraphicRaycaster.hpp"
@@ -100,33 +99,88 @@ std::vector<Canvas*> Canvas::canvasesInDrawOrder() {
 }
 
 const std::vector<DrawItem>& Canvas::graphicsInDrawOrder() const {
-    return snapshot().draws;
+    return snapshot().laid.draws;
 }
 
 const std::vector<HitTarget>& Canvas::hitTargets() const {
-    return snapshot().hits;
+    return snapshot().laid.hits;
 }
 
 const std::vector<Rect>& Canvas::hitBounds() const {
-    return snapshot().hitBounds;
+    return snapshot().laid.hitBounds;
+}
+
+void Canvas::rectMoved(std::uint64_t layoutGeneration, std::uint32_t node) {
+    Snapshot& s = snapshot_;
+    if (layoutGeneration != s.generation || s.overflowed) return;
+    if (s.moved.size() >= s.laid.nodes.size()) {
+        s.overflowed = true;
+        s.moved.clear();
+        return;
+    }
+    s.moved.push_back(node);
 }
 
 const Canvas::Snapshot& Canvas::snapshot() const {
     const std::uint64_t version = RectTransform::layoutVersion();
-    const std::uint64_t frame = Time::frameCount();
-    if (snapshot_.version == version && snapshot_.frame == frame) return snapshot_;
+    if (snapshot_.version == version) return snapshot_;
+    const std::uint64_t structure = RectTransform::structureVersion();
+    if (snapshot_.structure != structure || !layOutMoved()) layOutAll();
     snapshot_.version = version;
-    snapshot_.frame = frame;
-    snapshot_.draws.clear();
-    snapshot_.hits.clear();
-    snapshot_.hitBounds.clear();
-    if (isActiveAndEnabled())
-        collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true, std::nullopt});
+    snapshot_.structure = structure;
     return snapshot_;
 }
 
-void Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& layout,
-                     Inherited above) const {
+void Canvas::layOutAll() const {
+    Snapshot& s = snapshot_;
+    ++s.generation;
+    s.moved.clear();
+    s.overflowed = false;
+    s.laid = Laid{};
+    if (isActiveAndEnabled())
+        collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true, std::nullopt}, s.laid);
+}
+
+bool Canvas::layOutMoved() const {
+    Snapshot& s = snapshot_;
+    if (s.overflowed) return false;
+    Laid& whole = s.laid;
+    std::vector<std::uint32_t> moved;
+    moved.swap(s.moved);
+    // Parents first, so a part laid out again under a moved parent starts from the parent's new layout.
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    for (const std::uint32_t index : moved) {
+        if (index >= whole.nodes.size()) return false;
+        const Node node = whole.nodes[index];
+        const bool last = node.end >= whole.nodes.size();
+        const std::uint32_t drawEnd = last ? whole.draws.size() : whole.nodes[node.end].draws;
+        const std::uint32_t hitEnd = last ? whole.hits.size() : whole.nodes[node.end].hits;
+        Laid part;
+        part.drawBase = node.draws;
+        part.hitBase = node.hits;
+        part.nodeBase = index;
+        collect(*node.object, uiComponentsOf(*node.object), node.outer, node.above, part);
+        if (part.nodes.size() != node.end - index || part.draws.size() != drawEnd - node.draws ||
+            part.hits.size() != hitEnd - node.hits)
+            return false;
+        std::copy(part.draws.begin(), part.draws.end(), whole.draws.begin() + node.draws);
+        std::copy(part.hits.begin(), part.hits.end(), whole.hits.begin() + node.hits);
+        std::copy(part.hitBounds.begin(), part.hitBounds.end(), whole.hitBounds.begin() + node.hits);
+        std::copy(part.nodes.begin(), part.nodes.end(), whole.nodes.begin() + index);
+    }
+    return true;
+}
+
+void Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
+                     Inherited above, Laid& out) const {
+    const auto index = static_cast<std::uint32_t>(out.nodeBase + out.nodes.size());
+    out.nodes.push_back({&object, outer, above, static_cast<std::uint32_t>(out.drawBase + out.draws.size()),
+                         static_cast<std::uint32_t>(out.hitBase + out.hits.size()), 0});
+    // The canvas's own rectangle is the screen, whatever its values say.
+    const bool root = parts.canvas != nullptr;
+    if (parts.rect && !root) parts.rect->placedIn(*this, snapshot_.generation, index);
+    const RectLayout layout = parts.rect && !root ? parts.rect->layoutIn(outer) : outer;
     if (parts.group && parts.group->isActiveAndEnabled()) {
         above.alpha *= parts.group->alpha();
         above.blocksRaycasts = above.blocksRaycasts && parts.group->blocksRaycasts();
@@ -142,14 +196,14 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
         for (Graphic* graphic : parts.graphics) {
             if (!graphic->isActiveAndEnabled()) continue;
             if (above.alpha > 0.0f)
-                snapshot_.draws.push_back({graphic, corners, layout.rect.size(), above.alpha, above.clip});
+                out.draws.push_back({graphic, corners, layout.rect.size(), above.alpha, above.clip});
             if (!graphic->raycastTarget() || !above.blocksRaycasts) continue;
             // Unrotated targets are tested on their bounds alone and need no inverse.
             const bool exact = toScreen.axisAligned();
-            snapshot_.hits.push_back({graphic, layout.rect, exact ? Affine2{} : *toScreen.inverse(), exact});
+            out.hits.push_back({graphic, layout.rect, exact ? Affine2{} : *toScreen.inverse(), exact});
             // Cut to the masks: bounds and clip both must hold the point, exact or not.
             const Rect bounds = boundsOf(corners);
-            snapshot_.hitBounds.push_back(above.clip ? intersectionOf(bounds, *above.clip) : bounds);
+            out.hitBounds.push_back(above.clip ? intersectionOf(bounds, *above.clip) : bounds);
         }
     }
     for (const Transform* child : object.transform().children()) {
@@ -157,8 +211,9 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
         if (!next.activeInHierarchy()) continue;
         const UiComponents& nextParts = uiComponentsOf(next);
         if (nextParts.canvas) continue;  // a nested canvas is a root of its own
-        collect(next, nextParts, nextParts.rect ? nextParts.rect->layoutIn(layout) : layout, above);
+        collect(next, nextParts, layout, above, out);
     }
+    out.nodes[index - out.nodeBase].end = static_cast<std::uint32_t>(out.nodeBase + out.nodes.size());
 }
 
 void Canvas::onEnable() {

@@ -78,6 +78,10 @@ class Canvas : public Component {
     const std::vector<HitTarget>& hitTargets() const;
     const std::vector<Rect>& hitBounds() const;
 
+    // A rectangle placed by the full layout of that generation moved or resized: its part of the tree is
+    // laid out again on the next query.
+    void rectMoved(std::uint64_t layoutGeneration, std::uint32_t node);
+
     Canvas() = default;
     Canvas(const Canvas& other);
 
@@ -85,24 +89,48 @@ class Canvas : public Component {
     void onDisable() override;
 
   private:
-    struct Snapshot {
-        std::uint64_t version = 0;
-        std::uint64_t frame = 0;
-        std::vector<DrawItem> draws;
-        std::vector<HitTarget> hits;
-        std::vector<Rect> hitBounds;  // beside the targets, so the hit scan reads one tight array
-    };
     // What an object takes from the objects above it.
     struct Inherited {
         float alpha;
         bool blocksRaycasts;
         std::optional<Rect> clip;
     };
+    // An object the layout visited, in visiting order, with what it was laid out from and where its
+    // part of the tree starts in the lists; its part ends where the node at end starts.
+    struct Node {
+        const GameObject* object;
+        RectLayout outer;  // the layout it is placed in
+        Inherited above;
+        std::uint32_t draws;
+        std::uint32_t hits;
+        std::uint32_t end;
+    };
+    // The lists for a tree or part of one, which starts at the given places of the whole.
+    struct Laid {
+        std::vector<DrawItem> draws;
+        std::vector<HitTarget> hits;
+        std::vector<Rect> hitBounds;  // beside the targets, so the hit scan reads one tight array
+        std::vector<Node> nodes;
+        std::uint32_t drawBase = 0;
+        std::uint32_t hitBase = 0;
+        std::uint32_t nodeBase = 0;
+    };
+    struct Snapshot {
+        std::uint64_t version = 0;
+        std::uint64_t structure = 0;
+        std::uint64_t generation = 0;  // full layouts so far
+        Laid laid;
+        std::vector<std::uint32_t> moved;  // nodes whose rectangles changed since
+        bool overflowed = false;           // too many moves: a full layout is cheaper
+    };
 
     const Snapshot& snapshot() const;
+    void layOutAll() const;
+    // False when a moved part no longer fills its place (something appeared or vanished).
+    bool layOutMoved() const;
     // Parts stay valid through the walk: they only change when an object's components do.
-    void collect(const GameObject& object, const UiComponents& parts, const RectLayout& layout,
-                 Inherited above) const;
+    void collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
+                 Inherited above, Laid& out) const;
 
     Vec2 referenceResolution_{1920.0f, 1080.0f};
     float matchWidthOrHeight_ = 0.0f;

@@ -2,7 +2,6 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/time/Time.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/GraphicRaycaster.hpp"
@@ -68,9 +67,7 @@ PointerEvent EventSystem::eventFor(const Pointer& p, Vec2 delta, GameObject* hit
 
 GameObject* EventSystem::objectUnderPointer(Vec2 screen) const {
     const std::uint64_t version = RectTransform::layoutVersion();
-    const std::uint64_t frame = Time::frameCount();
-    if (lastHit_.version == version && lastHit_.frame == frame && lastHit_.screen == screen)
-        return lastHit_.object.get();
+    if (lastHit_.version == version && lastHit_.screen == screen) return lastHit_.object.get();
     GameObject* hit = nullptr;
     for (const GraphicRaycaster* raycaster : GraphicRaycaster::topmostFirst()) {
         if (Graphic* graphic = raycaster->raycast(screen)) {
@@ -78,7 +75,7 @@ GameObject* EventSystem::objectUnderPointer(Vec2 screen) const {
             break;
         }
     }
-    lastHit_ = {screen, version, frame, hit};
+    lastHit_ = {screen, version, hit};
     return hit;
 }
 

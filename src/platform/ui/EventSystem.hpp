@@ -75,7 +75,6 @@ class EventSystem : public Component {
     struct LastHit {
         Vec2 screen;
         std::uint64_t version = 0;
-        std::uint64_t frame = 0;
         Ref<GameObject> object;
     };
 

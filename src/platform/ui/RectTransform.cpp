@@ -37,6 +37,17 @@ RectTransform& RectTransform::create(std::string name, Transform* parent) {
     return object.addComponent<RectTransform>();
 }
 
+void RectTransform::placedIn(const Canvas& canvas, std::uint64_t layoutGeneration, std::uint32_t node) const {
+    placedIn_ = const_cast<Canvas*>(&canvas);
+    placedAt_ = layoutGeneration;
+    node_ = node;
+}
+
+void RectTransform::placementChanged() {
+    ++layoutVersion_;
+    if (Canvas* canvas = placedIn_.get()) canvas->rectMoved(placedAt_, node_);
+}
+
 Affine2 RectTransform::toParent(const Rect& parentRect) const {
     const Vec2 low = parentRect.min() + multiply(anchorMin_, parentRect.size());
     const Vec2 high = parentRect.min() + multiply(anchorMax_, parentRect.size());

@@ -73,10 +73,20 @@ class RectTransform : public Component {
     // The canvas this rectangle is laid out in, none outside every canvas.
     Canvas* canvas() const;
 
-    // Anything that moves, shows, hides or restacks UI calls this; cached screen layouts rebuild on the
-    // next query. Caches also rebuild each frame, which covers re-parenting.
-    static void markLayoutChanged() { ++layoutVersion_; }
-    static std::uint64_t layoutVersion() { return layoutVersion_; }
+    // Anything that shows, hides or restacks UI calls this; cached screen layouts rebuild on the next
+    // query. Re-parenting and sibling order count too (the transforms keep their own count of those).
+    static void markLayoutChanged() {
+        ++layoutVersion_;
+        ++structureVersion_;
+    }
+    // Changes with every change to the UI, a single rectangle's placement included.
+    static std::uint64_t layoutVersion() { return layoutVersion_ + Transform::hierarchyVersion(); }
+    // Changes with the changes markLayoutChanged stands for, not with a rectangle's placement: a canvas
+    // lays out again only the rectangles that moved.
+    static std::uint64_t structureVersion() { return structureVersion_ + Transform::hierarchyVersion(); }
+
+    // Canvas side: where the canvas's last full layout put this rectangle.
+    void placedIn(const Canvas& canvas, std::uint64_t layoutGeneration, std::uint32_t node) const;
 
     void onEnable() override { markLayoutChanged(); }
     void onDisable() override { markLayoutChanged(); }
@@ -86,8 +96,9 @@ class RectTransform : public Component {
     void assign(T& field, T value) {
         if (field == value) return;
         field = value;
-        markLayoutChanged();
+        placementChanged();
     }
+    void placementChanged();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -96,8 +107,12 @@ class RectTransform : public Component {
     Vec2 sizeDelta_{100.0f, 100.0f};
     float localRotationZ_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
+    mutable Ref<Canvas> placedIn_;
+    mutable std::uint64_t placedAt_ = 0;
+    mutable std::uint32_t node_ = 0;
 
     inline static std::uint64_t layoutVersion_ = 1;
+    inline static std::uint64_t structureVersion_ = 1;
 };
 
 // The layout of an object: its RectTransform's, a canvas's root layout, or its parent's passed through.
