@@ -9,6 +9,7 @@
 #include "scenes/CityBuilder.hpp"
 #include "scenes/DriveWorld.hpp"
 #include "scenes/TestDriveScene.hpp"
+#include "scenes/TrafficPool.hpp"
 #include "traffic/CityLayout.hpp"
 #include "traffic/WaypointSystem.hpp"
 
@@ -24,6 +25,8 @@ engine::SceneBuild buildDrivingScene(engine::Scene&) {
     engine::GameObject::create("WaypointSystem").addComponent<game::WaypointSystem>();
     buildCity(*layout);
     buildSun();
+    // Twice the densest traffic the level panel asks for, as headroom.
+    buildTrafficPool(100);
     co_yield 0.5f;
     buildChosenCar(layout->start().position, "Scene", layout->start().heading);
 }

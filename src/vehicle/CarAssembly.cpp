@@ -39,16 +39,6 @@ engine::WheelCollider& physicsWheel(Transform& body, const CarContent& content, 
     return wheel;
 }
 
-void buildWheels(CarMovement& car, const CarContent& content) {
-    Transform& body = car.transform();
-    car.wheels.frontWheels.useMotor = content.frontMotor;
-    car.wheels.rearWheels.useMotor = content.rearMotor;
-    car.wheels.frontWheels.FrontLeft.wheelCollider = physicsWheel(body, content, 0);
-    car.wheels.frontWheels.FrontRight.wheelCollider = physicsWheel(body, content, 1);
-    car.wheels.rearWheels.RearLeft.wheelCollider = physicsWheel(body, content, 2);
-    car.wheels.rearWheels.RearRight.wheelCollider = physicsWheel(body, content, 3);
-}
-
 void buildConfig(CarMovement& car, const CarContent& content) {
     Transform& body = car.transform();
     CarConfig& config = car.carConfig;
@@ -111,13 +101,22 @@ CarMovement& assembleCar(const CarContent& content, Vec3 position, float heading
     box.setCenter(content.bodyCenter);
     auto& car = object.addComponent<CarMovement>();
     car.gameMode = mode;
-    buildWheels(car, content);
+    assembleWheels(car.wheels, car.transform(), content);
     buildConfig(car, content);
     buildLights(car, content);
     buildSounds(car);
     buildDials(car, content);
     useStockFigures(car, content.brakePower);
     return car;
+}
+
+void assembleWheels(Wheels& wheels, Transform& body, const CarContent& content) {
+    wheels.frontWheels.useMotor = content.frontMotor;
+    wheels.rearWheels.useMotor = content.rearMotor;
+    wheels.frontWheels.FrontLeft.wheelCollider = physicsWheel(body, content, 0);
+    wheels.frontWheels.FrontRight.wheelCollider = physicsWheel(body, content, 1);
+    wheels.rearWheels.RearLeft.wheelCollider = physicsWheel(body, content, 2);
+    wheels.rearWheels.RearRight.wheelCollider = physicsWheel(body, content, 3);
 }
 
 void useStockFigures(CarMovement& car, float brakeForce) {

@@ -13,6 +13,10 @@ namespace game {
 CarMovement& assembleCar(const CarContent& content, engine::Vec3 position, float heading,
                          GameMode mode = GameMode::GamePlay);
 
+// The four physics wheels of the content under `body` (front left, front right, rear left, rear right),
+// each with an empty wheel model as its first child, bound into `wheels` with the content's drive.
+void assembleWheels(Wheels& wheels, engine::Transform& body, const CarContent& content);
+
 // The stock car's figures, for cars without fitted upgrades: top speed of its own gearbox and the
 // brake force of its content.
 void useStockFigures(CarMovement& car, float brakeForce);
