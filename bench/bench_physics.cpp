@@ -1,8 +1,11 @@
 // Cost of simulating cars on a flat ground at 50 Hz: our WheelCollider cars (the engine's whole
 // physics step: scene sync, wheels, Bullet, write-back, contacts) against Bullet's own btRaycastVehicle
 // carrying the same chassis and four wheels, timed side by side in the same run. Both worlds take the
-// same short-cuts (the ground-plane test, no static pairs, islands and bounds of the bodies alone), and
-// the run checks that both fleets ride on their wheels at the same speed; it fails when they do not.
+// same short-cuts (the ground-plane test, no static pairs, islands and bounds of the bodies alone). The
+// rays differ: ours walk the broadphase once per car and test planes and boxes exactly; Bullet's own
+// caster walks it once per wheel and tests planes as triangles. So Bullet's fleet runs twice, with its
+// own rays (ours_over_bullet) and with ours (ours_over_bullet_our_rays). The run checks that every
+// fleet rides on its wheels at the same speed as ours; it fails when one does not.
 //
 // Then the cost of statics: the same cars among 5,000 static boxes standing on the ground, the boxes
 // switched on and off in turns, as the step's cost with them over the cost without.
@@ -21,6 +24,7 @@
 #include "platform/physics/PhysicsInternals.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/PlaneCollider.hpp"
+#include "platform/physics/RayCasts.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/WheelCollider.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -114,9 +118,75 @@ class OurCars {
     std::vector<Rigidbody*> bodies_;
 };
 
+// Bullet's vehicles ask for their wheels' rays one at a time, in wheel order, once all four wheels
+// are placed for the step. Like ours, this caster walks the broadphase once per car (at the first wheel,
+// over the box round all four rays) and tests each ray against what it found with the same exact box
+// and plane tests; Bullet's default caster walks it once per wheel and tests planes as triangles.
+class CarRaycaster : public btVehicleRaycaster {
+  public:
+    explicit CarRaycaster(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+    void attach(const btRaycastVehicle& vehicle) { vehicle_ = &vehicle; }
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        if (&from == &vehicle_->getWheelInfo(0).m_raycastInfo.m_hardPointWS) gather();
+        const btScalar length = (to - from).length();
+        const btVector3 direction = (to - from) / length;
+        const btCollisionObject* nearest = nullptr;
+        float best = length;
+        for (const btCollisionObject* object : near_) {
+            const btCollisionShape& shape = *object->getCollisionShape();
+            const btTransform& t = object->getWorldTransform();
+            if (!shape.isCompound()) {
+                test(*object, shape, t, from, direction, best, nearest, result);
+                continue;
+            }
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                test(*object, *compound.getChildShape(i), t * compound.getChildTransform(i), from, direction,
+                     best, nearest, result);
+        }
+        if (!nearest) return nullptr;
+        result.m_hitPointInWorld = from + direction * best;
+        result.m_distFraction = best / length;
+        return const_cast<btCollisionObject*>(nearest);
+    }
+
+  private:
+    void gather() {
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        for (int w = 0; w < vehicle_->getNumWheels(); ++w) {
+            const btWheelInfo& wheel = vehicle_->getWheelInfo(w);
+            const btVector3& top = wheel.m_raycastInfo.m_hardPointWS;
+            const btVector3 bottom = top + wheel.m_raycastInfo.m_wheelDirectionWS *
+                                               (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+            low.setMin(top), low.setMin(bottom), high.setMax(top), high.setMax(bottom);
+        }
+        detail::gatherCandidates(broadphase_, low, high, vehicle_->getRigidBody(), near_);
+    }
+
+    static void test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& t,
+                     const btVector3& from, const btVector3& direction, float& best,
+                     const btCollisionObject*& nearest, btVehicleRaycasterResult& result) {
+        float distance = 0.0f;
+        btVector3 normal;
+        if (!detail::rayShape(object, shape, t, from, direction, best, distance, normal)) return;
+        best = distance;
+        nearest = &object;
+        result.m_hitNormalInWorld = normal;
+    }
+
+    btDbvtBroadphase& broadphase_;
+    const btRaycastVehicle* vehicle_ = nullptr;
+    std::vector<const btCollisionObject*> near_;
+};
+
+// Which rays a Bullet fleet casts: Bullet's own caster (one broadphase walk per wheel, planes tested as
+// triangles) or ours (one walk per car, exact plane and box tests).
+enum class Rays { Bullets, Ours };
+
 class BulletCars {
   public:
-    explicit BulletCars(int count) {
+    BulletCars(int count, Rays rays) : rays_(rays) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         dispatcher_.setNearCallback(detail::groundAwareNearCallback);
         broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
@@ -173,7 +243,11 @@ class BulletCars {
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
         world_.addRigidBody(body.get());
-        auto vehicle = std::make_unique<btRaycastVehicle>(tuning_, body.get(), &raycaster_);
+        auto raycaster = std::make_unique<CarRaycaster>(broadphase_);
+        btVehicleRaycaster* caster = raycaster.get();
+        if (rays_ == Rays::Bullets) caster = &bulletRays_;
+        auto vehicle = std::make_unique<btRaycastVehicle>(tuning_, body.get(), caster);
+        raycaster->attach(*vehicle);
         vehicle->setCoordinateSystem(0, 1, 2);
         for (int w = 0; w < 4; ++w) {
             const Vec3 m = kMounts[w];
@@ -183,6 +257,7 @@ class BulletCars {
         world_.addVehicle(vehicle.get());
         bodies_.push_back(std::move(body));
         vehicles_.push_back(std::move(vehicle));
+        raycasters_.push_back(std::move(raycaster));
     }
 
     btDefaultCollisionConfiguration configuration_;
@@ -196,8 +271,10 @@ class BulletCars {
     btBoxShape box_{btVector3(0.9f, 0.25f, 2.1f)};
     btCompoundShape chassis_{false};
     btRaycastVehicle::btVehicleTuning tuning_;
-    btDefaultVehicleRaycaster raycaster_{&world_};
+    Rays rays_;
+    btDefaultVehicleRaycaster bulletRays_{&world_};
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<std::unique_ptr<CarRaycaster>> raycasters_;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
 };
 
@@ -226,32 +303,42 @@ void carsOnFlatGround(benchmark::State& state) {
     log::setEchoToStderr(false);
     const int count = static_cast<int>(state.range(0));
     OurCars ours(count);
-    BulletCars bullet(count);
+    BulletCars bullet(count, Rays::Bullets);
+    BulletCars bulletOurRays(count, Rays::Ours);
+    // The speeds are compared on the throttle; at the end the fleets may be stopping.
+    auto fault = [&](const char* when, bool speeds) {
+        for (const BulletCars* fleet : {&bullet, &bulletOurRays}) {
+            const Riding mine = ours.riding(), theirs = fleet->riding();
+            if (!speeds && mine.onWheels() && theirs.onWheels()) continue;
+            if (const std::string fault = rideFault(mine, theirs); !fault.empty()) {
+                state.SkipWithError((when + fault).c_str());
+                return true;
+            }
+        }
+        return false;
+    };
     int index = 0;
     for (; index < 100; ++index) {  // settle on the springs, then two seconds on the throttle
         ours.step(index);
         bullet.step(index);
+        bulletOurRays.step(index);
     }
-    if (const std::string fault = rideFault(ours.riding(), bullet.riding()); !fault.empty()) {
-        state.SkipWithError(("after two seconds on the throttle, " + fault).c_str());
-        return;
-    }
+    if (fault("after two seconds on the throttle, ", true)) return;
     state.counters["speed_mps"] = ours.riding().meanSpeed;
-    double ourSeconds = 0, bulletSeconds = 0;
+    double ourSeconds = 0, bulletSeconds = 0, ourRaysSeconds = 0;
     for (auto _ : state) {
         ourSeconds += timedStep(ours, index);
         bulletSeconds += timedStep(bullet, index);
+        ourRaysSeconds += timedStep(bulletOurRays, index);
         ++index;
     }
-    const Riding oursAfter = ours.riding(), bulletAfter = bullet.riding();
-    if (!oursAfter.onWheels() || !bulletAfter.onWheels()) {
-        state.SkipWithError(("by the end, " + rideFault(oursAfter, bulletAfter)).c_str());
-        return;
-    }
+    if (fault("by the end, ", false)) return;
     const double steps = static_cast<double>(state.iterations());
     state.counters["ours_ns_per_car_step"] = ourSeconds / steps / count * 1e9;
     state.counters["bullet_ns_per_car_step"] = bulletSeconds / steps / count * 1e9;
+    state.counters["bullet_our_rays_ns_per_car_step"] = ourRaysSeconds / steps / count * 1e9;
     state.counters["ours_over_bullet"] = ourSeconds / bulletSeconds;
+    state.counters["ours_over_bullet_our_rays"] = ourSeconds / ourRaysSeconds;
     state.counters["ours_times_real_time"] = kStep * steps / ourSeconds;
 }
 

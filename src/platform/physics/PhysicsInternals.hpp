@@ -165,6 +165,10 @@ struct WorldState {
     std::vector<Ref<Collider>> movedStatics;
     std::array<std::uint32_t, PhysicsWorld::kLayerCount> masks;
     std::unordered_set<std::uint64_t> touching;  // collider pairs in contact after the last step
+    // Scratch of the wheels' step, kept to spare allocations.
+    std::vector<const btCollisionObject*> nearWheels;
+    std::vector<Vec3> wheelArms;
+    std::vector<float> wheelShares;
     std::uint64_t steps = 0;
     std::uint32_t nextColliderId = 1;
     bool filtersChanged = false;

@@ -77,20 +77,23 @@ struct RayCallback : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == ignore) return true;
+        consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+    void consider(const btCollisionObject* object) {
+        if (object == ignore) return;
         const detail::PhysicsObject* link = detail::linkOf(object);
-        if (!link || link->parts.empty()) return true;
+        if (!link || link->parts.empty()) return;
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& t = object->getWorldTransform();
         if (!shape->isCompound()) {
             test(*object, *link, 0, *shape, t);
-            return true;
+            return;
         }
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         for (int i = 0; i < compound->getNumChildShapes() && i < static_cast<int>(link->parts.size()); ++i)
             test(*object, *link, i, *compound->getChildShape(i), t * compound->getChildTransform(i));
-        return true;
     }
 
     void test(const btCollisionObject& object, const detail::PhysicsObject& link, int part,
@@ -100,20 +103,7 @@ struct RayCallback : btBroadphaseRayCallback {
         const float limit = all ? maxDistance : std::min(maxDistance, found ? best.distance : maxDistance);
         float distance = 0.0f;
         btVector3 normal;
-        bool hit;
-        switch (shape.getShapeType()) {
-            case BOX_SHAPE_PROXYTYPE:
-                hit = rayBox(static_cast<const btBoxShape&>(shape), t, from, direction, limit, distance,
-                             normal);
-                break;
-            case STATIC_PLANE_PROXYTYPE:
-                hit = rayPlane(static_cast<const btStaticPlaneShape&>(shape), t, from, direction, limit,
-                               distance, normal);
-                break;
-            default:
-                hit = rayOther(object, shape, t, from, direction, limit, distance, normal);
-        }
-        if (!hit) return;
+        if (!detail::rayShape(object, shape, t, from, direction, limit, distance, normal)) return;
         detail::RayHit h{&object, collider, link.body, from + direction * distance, normal, distance};
         if (all) {
             all->push_back(h);
@@ -137,10 +127,58 @@ struct RayCallback : btBroadphaseRayCallback {
 
 namespace detail {
 
+bool rayShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& t,
+              const btVector3& from, const btVector3& direction, float maxDistance, float& distance,
+              btVector3& normal) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return rayBox(static_cast<const btBoxShape&>(shape), t, from, direction, maxDistance, distance,
+                          normal);
+        case STATIC_PLANE_PROXYTYPE:
+            return rayPlane(static_cast<const btStaticPlaneShape&>(shape), t, from, direction, maxDistance,
+                            distance, normal);
+        default:
+            return rayOther(object, shape, t, from, direction, maxDistance, distance, normal);
+    }
+}
+
+void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
+                      const btCollisionObject* ignore, std::vector<const btCollisionObject*>& out) {
+    out.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    static std::vector<const btDbvtNode*> stack;  // kept between calls: the wheels ask every step
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.assign(1, tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* object = static_cast<const btCollisionObject*>(
+                static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (object != ignore) out.push_back(object);
+        }
+    }
+}
+
 bool castRay(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
              std::uint32_t layerMask, const btCollisionObject* ignore, RayHit& hit) {
     RayCallback callback(from, direction, maxDistance, layerMask, ignore, nullptr);
     world.broadphase.rayTest(from, from + direction * maxDistance, callback);
+    if (callback.found) hit = callback.best;
+    return callback.found;
+}
+
+bool castRayAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
+                  const btVector3& direction, float maxDistance, std::uint32_t layerMask, RayHit& hit) {
+    RayCallback callback(from, direction, maxDistance, layerMask, nullptr, nullptr);
+    for (const btCollisionObject* object : candidates)
+        callback.consider(object);
     if (callback.found) hit = callback.best;
     return callback.found;
 }

@@ -21,6 +21,17 @@ struct RayHit {
 // The direction must be of unit length.
 bool castRay(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
              std::uint32_t layerMask, const btCollisionObject* ignore, RayHit& hit);
+// The objects whose broadphase boxes overlap the box, but `ignore`: for short rays cast close together
+// (a car's wheels), one walk of the broadphase, then each ray tests only these.
+void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
+                      const btCollisionObject* ignore, std::vector<const btCollisionObject*>& out);
+// castRay over gathered candidates only.
+bool castRayAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
+                  const btVector3& direction, float maxDistance, std::uint32_t layerMask, RayHit& hit);
+// The exact test of one shape placed at t: boxes and planes here, the rest by Bullet's own test.
+bool rayShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& t,
+              const btVector3& from, const btVector3& direction, float maxDistance, float& distance,
+              btVector3& normal);
 void castRayAll(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
                 std::uint32_t layerMask, std::vector<RayHit>& hits);
 

@@ -185,17 +185,28 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
         if (!touched) return;  // a parked car sleeps until someone drives, brakes or steers it
         rb.activate(true);
     }
-    std::vector<Vec3> arms;
-    arms.reserve(s.wheels.size());
+    // One walk of the broadphase for the box round all the wheels' rays; each ray then tests the few
+    // objects found.
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    for (WheelCollider* wheel : s.wheels) {
+        wheel->mount_ = wheel->mount();
+        const btVector3 top = detail::toBt(wheel->mount_.point);
+        const btVector3 bottom = top + detail::toBt(wheel->mount_.down) * wheel->reach();
+        low.setMin(top), low.setMin(bottom), high.setMax(top), high.setMax(bottom);
+    }
+    std::vector<const btCollisionObject*>& near = world.state().nearWheels;
+    detail::gatherCandidates(world.state().broadphase, low, high, &rb, near);
+    std::vector<Vec3>& arms = world.state().wheelArms;
+    arms.clear();
     int grounded = 0;
     const btQuaternion unturn = rb.getWorldTransform().getRotation().inverse();
     for (WheelCollider* wheel : s.wheels) {
-        wheel->castSuspension(world, s);
+        wheel->castSuspension(world, s, near);
         grounded += wheel->grounded_ ? 1 : 0;
         arms.push_back(detail::fromBt(
             quatRotate(unturn, detail::toBt(wheel->mount_.point) - rb.getCenterOfMassPosition())));
     }
-    std::vector<float> shares;
+    std::vector<float>& shares = world.state().wheelShares;
     shareWeight(arms, body.mass(), shares);
     for (std::size_t i = 0; i < s.wheels.size(); ++i) {
         WheelCollider& wheel = *s.wheels[i];
@@ -207,12 +218,11 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
     }
 }
 
-void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState& body) {
-    mount_ = mount();
+void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState& body,
+                                   const std::vector<const btCollisionObject*>& near) {
     detail::RayHit ray;
-    grounded_ =
-        detail::castRay(world.state(), detail::toBt(mount_.point), detail::toBt(mount_.down),
-                        suspensionDistance_ + radius_, world.collisionMask(body.layer), body.body.get(), ray);
+    grounded_ = detail::castRayAmong(near, detail::toBt(mount_.point), detail::toBt(mount_.down), reach(),
+                                     world.collisionMask(body.layer), ray);
     if (!grounded_) {
         travel_ = suspensionDistance_;
         bottomedOut_ = 0.0f;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/physics/WheelSettings.hpp"
 #include "platform/scene/Component.hpp"
+
+class btCollisionObject;
 
 namespace engine {
 
@@ -95,7 +99,10 @@ class WheelCollider : public Component {
         Quat rotation;  // steered
     };
     Mount mount() const;
-    void castSuspension(PhysicsWorld& world, const detail::BodyState& body);
+    // How far down the suspension the ray looks: the whole travel and the wheel.
+    float reach() const { return suspensionDistance_ + radius_; }
+    void castSuspension(PhysicsWorld& world, const detail::BodyState& body,
+                        const std::vector<const btCollisionObject*>& near);
     void applyForces(detail::BodyState& body, int groundedWheels, float seconds);
     void advanceSpin(float seconds);
     Vec3 forceAppPoint() const;

@@ -330,3 +330,29 @@ TEST_F(WheelColliderTest, ACopiedCarDrivesOnItsOwnBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every wheel finds what is under it, whatever stands under the others: a static plank, a loose pallet,
+// a box on a layer the car passes through, or the bare ground.
+TEST_F(WheelColliderTest, EachWheelStandsOnWhatIsUnderItself) {
+    physics().setLayerCollision(0, 6, false);
+    box("Plank", {-0.8f, 0.05f, 1.3f}, {0.6f, 0.1f, 0.6f}, 0.0f);
+    box("Ghost", {0.8f, 0.1f, 1.3f}, {0.6f, 0.2f, 0.6f}, 0.0f).setLayer(6);
+    box("Pallet", {0.8f, 0.1f, -1.3f}, {1.0f, 0.2f, 1.0f}, 200.0f);
+    seconds(1.0f);
+    const struct {
+        const char* ground;
+        float height;
+    } expected[] = {{"Plank", 0.1f}, {"Ground", 0.0f}, {"Ground", 0.0f}, {"Pallet", 0.2f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("wheel " + std::to_string(i));
+        WheelHit hit;
+        ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+        ASSERT_TRUE(hit.collider);
+        EXPECT_EQ(hit.collider->gameObject().name(), expected[i].ground);
+        EXPECT_NEAR(hit.point.y, expected[i].height, 0.01f);
+    }
+}
+
+}  // namespace
