@@ -24,7 +24,7 @@ void buildSoundManager() {
     object.setActive(false);
     object.addComponent<engine::AudioSource>();
     auto& manager = object.addComponent<game::SoundManager>();
-    manager.MusicList = game::SoundClips::musicList(clips);
+    manager.pendingMusic = game::SoundClips::music();
     manager.Reward = clips.get(game::SoundClips::REWARD);
     manager.Complete = clips.get(game::SoundClips::COMPLETE);
     manager.Failed = clips.get(game::SoundClips::FAILED);

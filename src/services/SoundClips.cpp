@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/audio/Synth.hpp"
+#include "platform/audio/WavFile.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/services/Services.hpp"
 
 namespace game {
 namespace {
@@ -333,28 +338,61 @@ Signal musicNight() {
     return mixed;
 }
 
-}  // namespace
+using Recipe = Signal (*)();
 
-void SoundClips::createAll(engine::AudioClipLibrary& library) {
-    const std::pair<std::string_view, Signal (*)()> makers[] = {{ENGINE_IDLE, engineIdle},
-                                                                {ENGINE_HIGH_REV, engineHighRev},
-                                                                {SKID, skid},
-                                                                {AIR_SUSPENSION, airSuspension},
-                                                                {REWARD, reward},
-                                                                {COMPLETE, complete},
-                                                                {FAILED, failed},
-                                                                {CHECKPOINT, checkpoint},
-                                                                {CLICK, click},
-                                                                {MUSIC[0], musicCruise},
-                                                                {MUSIC[1], musicNight}};
-    for (const auto& [name, make] : makers)
-        library.add(engine::synth::makeClip(std::string(name), make()));
+Recipe recipeOf(std::string_view name) {
+    static const std::pair<std::string_view, Recipe> recipes[] = {
+        {SoundClips::ENGINE_IDLE, engineIdle},
+        {SoundClips::ENGINE_HIGH_REV, engineHighRev},
+        {SoundClips::SKID, skid},
+        {SoundClips::AIR_SUSPENSION, airSuspension},
+        {SoundClips::REWARD, reward},
+        {SoundClips::COMPLETE, complete},
+        {SoundClips::FAILED, failed},
+        {SoundClips::CHECKPOINT, checkpoint},
+        {SoundClips::CLICK, click},
+        {SoundClips::MUSIC[0], musicCruise},
+        {SoundClips::MUSIC[1], musicNight}};
+    for (const auto& [recipeName, recipe] : recipes)
+        if (recipeName == name) return recipe;
+    return nullptr;
 }
 
-std::vector<engine::AudioClipPtr> SoundClips::musicList(const engine::AudioClipLibrary& library) {
-    std::vector<engine::AudioClipPtr> tracks;
-    for (std::string_view name : MUSIC)
-        if (library.contains(name)) tracks.push_back(library.get(name));
+// The shipped file of a clip, or none with a log line naming the file and what is wrong with it.
+engine::AudioClipPtr loadShipped(std::string_view name) {
+    const std::string path = std::string(SoundClips::FOLDER) + "/" + std::string(name);
+    std::optional<std::vector<std::uint8_t>> bytes = engine::resources().loadBytes(path);
+    engine::wav::Decoded decoded = bytes ? engine::wav::decode(std::string(name), *bytes)
+                                         : engine::wav::Decoded{nullptr, "cannot be read"};
+    if (!decoded.clip)
+        engine::log::warning("sound '" + path + ".wav': " + decoded.fault +
+                             "; synthesising the clip instead");
+    return decoded.clip;
+}
+
+}  // namespace
+
+engine::AudioClipPtr SoundClips::synthesise(std::string_view name) {
+    Recipe recipe = recipeOf(name);
+    return recipe ? engine::synth::makeClip(std::string(name), recipe()) : nullptr;
+}
+
+void SoundClips::createAll(engine::AudioClipLibrary& library) {
+    for (std::string_view name : SHIPPED) {
+        engine::AudioClipPtr clip = loadShipped(name);
+        library.add(clip ? clip : synthesise(name));
+    }
+}
+
+std::shared_future<std::vector<engine::AudioClipPtr>> SoundClips::music() {
+    // Made once a run, off the main thread: the tracks are long and not wanted for the first seconds.
+    static const std::shared_future<std::vector<engine::AudioClipPtr>> tracks =
+        std::async(std::launch::async, [] {
+            std::vector<engine::AudioClipPtr> made;
+            for (std::string_view name : MUSIC)
+                made.push_back(synthesise(name));
+            return made;
+        }).share();
     return tracks;
 }
 

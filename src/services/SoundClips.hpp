@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -8,9 +9,10 @@
 
 namespace game {
 
-// The game's sounds, synthesised at start (no sample files) and kept in the engine's clip library under
-// these names. Engine, skid and air-suspension sounds are seamless loops; the music tracks do not loop
-// (the sound manager fades between them).
+// The game's sounds, made by the synthesiser from the recipes here and kept in the engine's clip library
+// under these names. The effects ship as WAV files that tools/make_sound_clips writes from the same
+// recipes; the music is synthesised while the game runs. Engine, skid and air-suspension sounds are
+// seamless loops; the music tracks do not loop (the sound manager fades between them).
 class SoundClips {
   public:
     SoundClips() = delete;
@@ -28,13 +30,22 @@ class SoundClips {
     static constexpr std::array<std::string_view, 4> LOOPS = {ENGINE_IDLE, ENGINE_HIGH_REV, SKID,
                                                               AIR_SUSPENSION};
 
+    static constexpr std::array<std::string_view, 9> SHIPPED = {
+        ENGINE_IDLE, ENGINE_HIGH_REV, SKID, AIR_SUSPENSION, REWARD, COMPLETE, FAILED, CHECKPOINT, CLICK};
+    // The resource folder of the shipped files, one "<name>.wav" each.
+    static constexpr std::string_view FOLDER = "sounds";
+
     static constexpr int SAMPLE_RATE = 22050;
     static constexpr float LOOP_LENGTH = 2.0f;
 
-    // Makes every clip and adds it to the library.
+    // Synthesises the clip of that name (a shipped one or a music track); none for an unknown name.
+    static engine::AudioClipPtr synthesise(std::string_view name);
+    // Adds the shipped clips to the library, read from their files; a file that is missing or broken is
+    // logged and its clip synthesised.
     static void createAll(engine::AudioClipLibrary& library);
-    // The music tracks of the library in the order of MUSIC (missing ones left out).
-    static std::vector<engine::AudioClipPtr> musicList(const engine::AudioClipLibrary& library);
+    // The music tracks in the order of MUSIC, made once a run on a worker thread that the first call
+    // starts; ready some frames later.
+    static std::shared_future<std::vector<engine::AudioClipPtr>> music();
 };
 
 }  // namespace game

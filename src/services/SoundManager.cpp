@@ -1,5 +1,6 @@
 #include "services/SoundManager.hpp"
 
+#include <chrono>
 #include <random>
 
 #include "core/Constants.hpp"
@@ -76,6 +77,12 @@ void SoundManager::playRandomTrack() {
 }
 
 engine::Routine SoundManager::PlayMusic() {
+    if (pendingMusic.valid()) {
+        while (pendingMusic.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            co_await engine::nextFrame();
+        MusicList = pendingMusic.get();
+        pendingMusic = {};
+    }
     if (MusicList.empty() || !musicSource) {
         engine::log::warning("SoundManager: no music tracks to play");
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
@@ -16,6 +17,8 @@ class SoundManager : public engine::Component {
     static inline engine::Ref<SoundManager> instance;
 
     std::vector<engine::AudioClipPtr> MusicList;
+    // Tracks still being made: the music starts once they are ready, and they become MusicList.
+    std::shared_future<std::vector<engine::AudioClipPtr>> pendingMusic;
     engine::AudioClipPtr Reward;
     engine::AudioClipPtr Complete;
     engine::AudioClipPtr Failed;

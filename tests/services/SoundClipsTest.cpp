@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numeric>
 
+#include "platform/audio/WavFile.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/services/Services.hpp"
 #include "services/SoundClips.hpp"
+#include "support/TempDir.hpp"
 
 namespace game {
 namespace {
@@ -13,14 +18,27 @@ namespace {
 using engine::AudioClipLibrary;
 using engine::AudioClipPtr;
 
-// Made once: every test reads the same set.
-const AudioClipLibrary& clips() {
-    static const AudioClipLibrary library = [] {
-        AudioClipLibrary made;
-        SoundClips::createAll(made);
-        return made;
-    }();
-    return library;
+// Read from the shipped files in place of a scene.
+class ShippedSounds {
+  public:
+    explicit ShippedSounds(std::filesystem::path root = REDLINE_SOURCE_RESOURCES) {
+        engine::installResources(std::make_unique<engine::Resources>(std::vector{std::move(root)}));
+        SoundClips::createAll(library);
+    }
+    ~ShippedSounds() { engine::resetServices(); }
+    ShippedSounds(const ShippedSounds&) = delete;
+    ShippedSounds& operator=(const ShippedSounds&) = delete;
+
+    AudioClipLibrary library;
+};
+
+// Loaded once, the music made once: every test reads the same set.
+AudioClipPtr clipNamed(std::string_view name) {
+    static const AudioClipLibrary library = ShippedSounds().library;
+    if (library.contains(name)) return library.get(name);
+    for (const AudioClipPtr& track : SoundClips::music().get())
+        if (track->name() == name) return track;
+    return nullptr;
 }
 
 float rmsOf(const std::vector<float>& s) {
@@ -49,7 +67,7 @@ void PrintTo(const Expected& e, std::ostream* os) {
 class SoundClipSet : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(SoundClipSet, HasItsLengthAndIsHeard) {
-    AudioClipPtr clip = clips().get(GetParam().name);
+    AudioClipPtr clip = clipNamed(GetParam().name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), GetParam().name);
     EXPECT_EQ(clip->channels(), 1);
@@ -77,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SoundClipLoop : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(SoundClipLoop, JoinsItsEndToItsStartAtAZeroCrossing) {
-    AudioClipPtr clip = clips().get(GetParam());
+    AudioClipPtr clip = clipNamed(GetParam());
     ASSERT_NE(clip, nullptr);
     const std::vector<float>& s = clip->data();
     const std::size_t n = s.size();
@@ -100,19 +118,42 @@ TEST_P(SoundClipLoop, JoinsItsEndToItsStartAtAZeroCrossing) {
 INSTANTIATE_TEST_SUITE_P(Loops, SoundClipLoop, ::testing::ValuesIn(SoundClips::LOOPS),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(SoundClips, MusicListHoldsTheTracksInOrder) {
-    std::vector<AudioClipPtr> tracks = SoundClips::musicList(clips());
+TEST(SoundClips, MusicIsMadeOnceInTheOrderOfItsNames) {
+    const std::vector<AudioClipPtr>& tracks = SoundClips::music().get();
     ASSERT_EQ(tracks.size(), SoundClips::MUSIC.size());
     for (std::size_t i = 0; i < tracks.size(); ++i)
         EXPECT_EQ(tracks[i]->name(), SoundClips::MUSIC[i]);
-    EXPECT_TRUE(SoundClips::musicList(AudioClipLibrary{}).empty());
+    EXPECT_EQ(SoundClips::music().get()[0], tracks[0]) << "a second call hands over the same tracks";
 }
 
-TEST(SoundClips, AreTheSameEveryRun) {
-    AudioClipLibrary again;
-    SoundClips::createAll(again);
-    for (const std::string& name : clips().names())
-        EXPECT_EQ(again.get(name)->data(), clips().get(name)->data()) << name;
+TEST(SoundClips, TheShippedFilesAreWhatTheRecipesMake) {
+    for (std::string_view name : SoundClips::SHIPPED) {
+        const std::string path = std::string(SoundClips::FOLDER) + "/" + std::string(name);
+        const auto bytes = engine::Resources({REDLINE_SOURCE_RESOURCES}).loadBytes(path);
+        ASSERT_TRUE(bytes) << path;
+        EXPECT_TRUE(*bytes == engine::wav::encode(*SoundClips::synthesise(name)))
+            << "resources/" << path << ".wav is out of date: build the target sound_clips";
+    }
+    EXPECT_EQ(SoundClips::synthesise("NoSuchSound"), nullptr);
+}
+
+TEST(SoundClips, ABrokenOrMissingFileIsLoggedAndItsClipSynthesised) {
+    engine::log::setEchoToStderr(false);
+    testing_support::TempDir root;
+    std::filesystem::create_directories(root / SoundClips::FOLDER);
+    std::vector<std::uint8_t> broken = engine::wav::encode(*clipNamed(SoundClips::CLICK));
+    broken[22] = 3;  // channels
+    std::ofstream(root / SoundClips::FOLDER / "Click.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(broken.data()), static_cast<std::streamsize>(broken.size()));
+    engine::log::Capture capture;
+    ShippedSounds sounds(root.path());
+    EXPECT_TRUE(capture.contains("sound 'sounds/Click.wav': fmt chunk: channels 3 is not 1 or 2"));
+    EXPECT_TRUE(capture.contains("sound 'sounds/Skid.wav': cannot be read"));
+    for (std::string_view name : SoundClips::SHIPPED) {
+        ASSERT_TRUE(sounds.library.contains(name)) << name;
+        EXPECT_EQ(sounds.library.get(name)->data(), SoundClips::synthesise(name)->data()) << name;
+    }
+    engine::log::setEchoToStderr(true);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/TimelineAudio.hpp"
 #include "platform/services/Services.hpp"
@@ -116,6 +118,24 @@ TEST_F(Sounds, MusicGoesOnWhenATrackEndsWhileTimeIsFrozen) {
     engine::Time::setTimeScale(0.0f);  // a result panel: fades stand still, the track plays on
     frames(6 * 60);
     EXPECT_TRUE(manager.musicSource->isPlaying());
+}
+
+TEST_F(Sounds, MusicStillBeingMadeStartsOnceItIsHandedOver) {
+    std::promise<std::vector<engine::AudioClipPtr>> made;
+    GameObject& object = GameObject::create("SoundManager");
+    object.setActive(false);
+    auto& manager = object.addComponent<SoundManager>();
+    manager.pendingMusic = made.get_future().share();
+    object.setActive(true);
+    frames(3);
+    EXPECT_FALSE(manager.musicSource->isPlaying()) << "nothing to play yet, and no wait on the main thread";
+    engine::AudioClipPtr track = silentClip("late", 30);
+    made.set_value({track});
+    frames(1);
+    EXPECT_TRUE(manager.musicSource->isPlaying());
+    EXPECT_EQ(manager.musicSource->clip(), track);
+    ASSERT_EQ(manager.MusicList.size(), 1u);
+    EXPECT_FALSE(manager.pendingMusic.valid()) << "handed over once";
 }
 
 TEST_F(Sounds, ADuplicateManagerRemovesItself) {

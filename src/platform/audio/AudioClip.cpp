@@ -59,8 +59,10 @@ void AudioClip::validate() {
 
 std::vector<std::int16_t> AudioClip::toInt16() const {
     std::vector<std::int16_t> out(data_.size());
-    std::transform(data_.begin(), data_.end(), out.begin(),
-                   [](float s) { return static_cast<std::int16_t>(std::lround(s * 32767.0f)); });
+    // The inverse of the 16-bit constructor, so PCM read in is given back exactly; 1 is one step short.
+    std::transform(data_.begin(), data_.end(), out.begin(), [](float s) {
+        return static_cast<std::int16_t>(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
+    });
     return out;
 }
 

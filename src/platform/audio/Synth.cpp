@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <numbers>
-
-#include "platform/log/Log.hpp"
 
 namespace engine::synth {
 namespace {
@@ -30,16 +26,6 @@ float lowPassRun(std::vector<float>& samples, float a, float state) {
 void subtractFrom(std::vector<float>& signal, const std::vector<float>& low) {
     for (std::size_t i = 0; i < signal.size(); ++i)
         signal[i] -= low[i];
-}
-
-template <class Number>
-void put(std::vector<char>& out, Number value) {
-    for (std::size_t byte = 0; byte < sizeof(Number); ++byte)
-        out.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * byte)) & 0xffu));
-}
-
-void put(std::vector<char>& out, const char* text) {
-    out.insert(out.end(), text, text + std::strlen(text));
 }
 
 }  // namespace
@@ -160,34 +146,6 @@ void Signal::startAtZeroCrossing() {
 
 AudioClipPtr makeClip(std::string name, const Signal& signal) {
     return std::make_shared<const AudioClip>(std::move(name), signal.samples(), 1, signal.sampleRate());
-}
-
-bool writeWav(const std::filesystem::path& path, const AudioClip& clip) {
-    const std::vector<std::int16_t> pcm = clip.toInt16();
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    const auto channels = static_cast<std::uint16_t>(clip.channels());
-    const auto rate = static_cast<std::uint32_t>(clip.frequency());
-    std::vector<char> bytes;
-    bytes.reserve(44 + dataBytes);
-    put(bytes, "RIFF");
-    put<std::uint32_t>(bytes, 36 + dataBytes);
-    put(bytes, "WAVEfmt ");
-    put<std::uint32_t>(bytes, 16);
-    put<std::uint16_t>(bytes, 1);  // PCM
-    put<std::uint16_t>(bytes, channels);
-    put<std::uint32_t>(bytes, rate);
-    put<std::uint32_t>(bytes, rate * channels * 2);
-    put<std::uint16_t>(bytes, static_cast<std::uint16_t>(channels * 2));
-    put<std::uint16_t>(bytes, 16);
-    put(bytes, "data");
-    put<std::uint32_t>(bytes, dataBytes);
-    for (std::int16_t sample : pcm)
-        put<std::uint16_t>(bytes, static_cast<std::uint16_t>(sample));
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) return true;
-    log::warning("audio: cannot write the clip '" + clip.name() + "' to " + path.string());
-    return false;
 }
 
 }  // namespace engine::synth

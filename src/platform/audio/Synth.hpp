@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -118,8 +117,5 @@ class Signal {
 };
 
 AudioClipPtr makeClip(std::string name, const Signal& signal);
-
-// 16-bit PCM WAV, for listening to what was made; false (logged) when the file cannot be written.
-bool writeWav(const std::filesystem::path& path, const AudioClip& clip);
 
 }  // namespace engine::synth

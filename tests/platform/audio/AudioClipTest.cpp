@@ -28,10 +28,9 @@ TEST(AudioClip, TakesSixteenBitSamplesAndGivesThemBack) {
     EXPECT_FLOAT_EQ(clip.data()[1], 0.5f);
     EXPECT_FLOAT_EQ(clip.data()[2], -1.0f);
     const std::vector<std::int16_t> back = clip.toInt16();
-    EXPECT_EQ(back[0], 0);
-    EXPECT_NEAR(back[1], 16384, 1);
-    EXPECT_EQ(back[2], -32767);
-    EXPECT_EQ(back[3], 32766);
+    EXPECT_EQ(back, pcm) << "exactly what came in";
+    EXPECT_EQ(AudioClip("loud", std::vector<float>{1.0f, -1.0f}, 1, 8000).toInt16(),
+              (std::vector<std::int16_t>{32767, -32768}));
 }
 
 TEST(AudioClip, OddInputIsCorrectedWithALogLineNamingTheClip) {

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "platform/audio/AudioTestSupport.hpp"
 #include "platform/audio/Synth.hpp"
-#include "platform/log/Log.hpp"
-#include "support/TempDir.hpp"
 
 namespace engine::synth {
 namespace {
@@ -187,38 +183,6 @@ TEST(Synth, MidiNotesAreEqualTempered) {
     EXPECT_FLOAT_EQ(midiToHz(69), 440.0f);
     EXPECT_FLOAT_EQ(midiToHz(81), 880.0f);
     EXPECT_NEAR(midiToHz(60), 261.626f, 1e-3f);
-}
-
-std::uint32_t readLittle(const std::vector<char>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-TEST(Synth, WritesPlayableWav) {
-    testing_support::TempDir dir;
-    AudioClip clip("stereo", std::vector<float>{0.0f, 1.0f, -1.0f, 0.5f}, 2, 8000);
-    ASSERT_TRUE(writeWav(dir / "out.wav", clip));
-    std::ifstream in(dir / "out.wav", std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_EQ(bytes.size(), 44u + 8u);
-    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
-    EXPECT_EQ(readLittle(bytes, 4, 4), 36u + 8u);
-    EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
-    EXPECT_EQ(readLittle(bytes, 20, 2), 1u);      // PCM
-    EXPECT_EQ(readLittle(bytes, 22, 2), 2u);      // channels
-    EXPECT_EQ(readLittle(bytes, 24, 4), 8000u);   // rate
-    EXPECT_EQ(readLittle(bytes, 28, 4), 32000u);  // bytes per second
-    EXPECT_EQ(readLittle(bytes, 34, 2), 16u);
-    EXPECT_EQ(readLittle(bytes, 40, 4), 8u);
-    EXPECT_EQ(readLittle(bytes, 46, 2), 32767u);
-    EXPECT_EQ(readLittle(bytes, 48, 2), static_cast<std::uint16_t>(-32767));
-
-    testing_support::QuietLog quiet;
-    log::Capture capture;
-    EXPECT_FALSE(writeWav(dir / "missing" / "out.wav", clip));
-    EXPECT_TRUE(capture.contains("'stereo'"));
 }
 
 }  // namespace
