@@ -11,6 +11,21 @@ void MinimapBarManager::awake() {
     health.Start(*this);
 }
 
+void MinimapBarManager::start() {
+    if (CarMovement::playerCar) attach(*CarMovement::playerCar);
+}
+
+void MinimapBarManager::attach(CarMovement& car) {
+    const engine::Ref<MinimapBarManager> self(*this);
+    HealthBarHooks& bar = car.hooks.health;
+    bar.Activated = [self] { return self && self->health.Activated(); };
+    bar.getValue = [self] { return self ? self->health.getValue() : 0.0f; };
+    bar.maxValue = [self] { return self ? self->health.maxValue : 0.0f; };
+    bar.SetValue = [self](float value) {
+        if (self) self->health.SetValue(value);
+    };
+}
+
 void MinimapBarManager::EnableBar(bool showTime, bool showScore, bool showHealth) {
     time.SetActive(showTime);
     score.SetActive(showScore);

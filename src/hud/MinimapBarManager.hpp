@@ -3,11 +3,13 @@
 #include "hud/ImageBar.hpp"
 #include "levels/LevelType.hpp"
 #include "platform/scene/Component.hpp"
+#include "vehicle/CarMovement.hpp"
 
 namespace game {
 
 // The bars beside the minimap: the time left, the objective's progress and the car's health. The game
-// manager shows the ones the running kind needs; the modes and the car fill them. One per driving scene.
+// manager shows the ones the running kind needs; the modes and the car fill them. The player car takes
+// damage only while the health bar is shown. One per driving scene.
 class MinimapBarManager : public engine::Component {
   public:
     static inline engine::Ref<MinimapBarManager> instance;
@@ -17,6 +19,7 @@ class MinimapBarManager : public engine::Component {
     ImageBar health;
 
     void awake() override;
+    void start() override;
     void references(engine::ReferenceVisitor& visit) override {
         time.references(visit);
         score.references(visit);
@@ -27,6 +30,8 @@ class MinimapBarManager : public engine::Component {
     // The bars a kind shows as its drive starts: the tasks all three but the highway's score, a highway
     // free ride its health while it earns, the city free ride none. A drive without a kind leaves them.
     void enableBarsOf(LevelType kind, bool freeRideEarningMoney);
+    // The car's health shows on the health bar, and its damage depends on it.
+    void attach(CarMovement& car);
 };
 
 }  // namespace game

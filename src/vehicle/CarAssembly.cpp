@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/WheelCollider.hpp"
+#include "platform/render/LineRenderer.hpp"
 #include "services/SoundClips.hpp"
 
 namespace game {
@@ -78,6 +79,19 @@ void buildSounds(CarMovement& car) {
         child(car.transform(), "ExteriorSound", Vec3::zero()).addComponent<engine::AudioSource>();
 }
 
+// Dark rubber, half see-through, so marks laid over each other darken the road.
+constexpr engine::Color kSkidMarkColor{0.05f, 0.05f, 0.05f, 0.6f};
+
+void buildSkidMark(CarMovement& car) {
+    GameObject& mark = child(car.transform(), "SkidMark", Vec3::zero());
+    mark.setActive(false);
+    mark.addComponent<engine::LineRenderer>().color = kSkidMarkColor;
+    auto& sound = mark.addComponent<engine::AudioSource>();
+    sound.setClip(engine::audioClips().get(SoundClips::SKID));
+    sound.setLoop(true);
+    car.skidMark = mark;
+}
+
 void buildDials(CarMovement& car, const CarContent& content) {
     Transform& wheel = *car.carConfig.steeringWheelTrans;
     car.interiorRpmMeter.rpmDashboardLine = child(wheel, "RpmNeedle", {-0.1f, 0.1f, 0.1f}).transform();
@@ -105,6 +119,7 @@ CarMovement& assembleCar(const CarContent& content, Vec3 position, float heading
     buildConfig(car, content);
     buildLights(car, content);
     buildSounds(car);
+    buildSkidMark(car);
     buildDials(car, content);
     useStockFigures(car, content.brakePower);
     return car;

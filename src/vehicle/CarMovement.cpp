@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "localisation/LanguageManager.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/math/Mathf.hpp"
+#include "platform/render/LineRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/services/Adverts.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/store/SettingsStore.hpp"
+#include "platform/time/Time.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/SoundManager.hpp"
 
 namespace game {
 namespace {
@@ -14,6 +23,18 @@ CarLight* lit(CarLight& light) {
 }
 CarLight* unlit(CarLight& light) {
     return light.getStatus() == LightStatus::On ? nullptr : &light;
+}
+
+std::string text(std::string_view key) {
+    LanguageManager* language = LanguageManager::instance();
+    return language ? language->GetKeyValue(key, TextTransform::Default) : std::string();
+}
+
+// Skid marks follow the graphics quality: none at the lowest.
+bool skidMarksAtThisQuality() {
+    return SettingsManager::instance ? SettingsManager::instance->skidMarks()
+                                     : engine::settings().getInt(SettingsManager::kQualityKey,
+                                                                 SettingsManager::kDefaultQuality) > 1;
 }
 
 }  // namespace
@@ -37,7 +58,7 @@ void CarMovement::start() {
     interiorRpmMeter.recordStartAngle();
     interiorSpeedMeter.recordStartAngle();
     gearUpOrDown(GearUpDown::none);
-    if (hooks.startSkidMarks) hooks.startSkidMarks();
+    startSkidMarks();
 }
 
 float CarMovement::getSpeed() const {
@@ -66,11 +87,12 @@ void CarMovement::gearUpOrDown(GearUpDown gearUpDown) {
 void CarMovement::update() {
     wheels.setWheelPositions();
     carSounds.UpdateInit();
+    collisionTime -= engine::Time::deltaTime();
     if (gameMode == GameMode::Menu) {
         wheels.setFootBreakeForce(kMenuBrakeTorque, &lights.breakeLight);
         return;
     }
-    if (hooks.wreckCheck && hooks.wreckCheck()) return;
+    if (wreckCheck()) return;
     const DriverInput input = hooks.driver ? hooks.driver() : DriverInput{};
     const float pedal = input.pedal;
     if (hooks.closeOvertakes) hooks.closeOvertakes();
@@ -187,7 +209,168 @@ void CarMovement::references(engine::ReferenceVisitor& visit) {
     lights.references(visit);
     wheels.references(visit);
     carSounds.references(visit);
-    visit(interiorRpmMeter.rpmDashboardLine, interiorSpeedMeter.speedDashboardLine, carRb);
+    visit(interiorRpmMeter.rpmDashboardLine, interiorSpeedMeter.speedDashboardLine, carRb, skidMark);
+    visit(skidmarkAudioList);
+}
+
+void CarMovement::onCollisionEnter(const engine::Collision&) {
+    const HealthBarHooks& bar = hooks.health;
+    if (gameMode == GameMode::GamePlay && bar.Activated && bar.Activated() && collisionTime <= 0.0f) {
+        collisionTime = kCollisionGrace;
+        const float speed = carRb ? carRb->velocity().magnitude() : 0.0f;
+        carHealth -= kDamagePerSquaredSpeed * speed * speed;
+        if (bar.SetValue && bar.maxValue) bar.SetValue(carHealth / kFullHealth * bar.maxValue());
+    }
+    // Whatever the bar, a contact ends the drift chain.
+    if (hooks.Drift) hooks.Drift(true);
+}
+
+// The bar drains after the fatal contact, so the car drives on until it has run down; a frozen or
+// slowed game is never wrecked.
+bool CarMovement::wreckCheck() {
+    const HealthBarHooks& bar = hooks.health;
+    if (!bar.getValue || bar.getValue() > 0.0f || carHealth > 0.0f || engine::Time::timeScale() != 1.0f)
+        return false;
+    if (ended_) return true;
+    if (!rewardUsed && hooks.RebirthShow && engine::adverts().isRewardedVideoReady()) {
+        const engine::Ref<CarMovement> self(*this);
+        // The panel ignores the request while an offer is open, so this may run every frame.
+        hooks.RebirthShow(text("REPAIR_CAR"), [self](bool completed) {
+            if (self) self->repair(completed);
+        });
+        return true;
+    }
+    failureEnding();
+    return true;
+}
+
+void CarMovement::repair(bool completed) {
+    if (!completed) {
+        failureEnding();
+        return;
+    }
+    rewardUsed = true;
+    engine::Time::setTimeScale(1.0f);
+    carHealth = kFullHealth;
+    const HealthBarHooks& bar = hooks.health;
+    if (bar.SetValue && bar.maxValue) bar.SetValue(carHealth / kFullHealth * bar.maxValue());
+    // Upright, facing along the road.
+    transform().setEulerAngles(engine::Vec3::zero());
+    if (carRb) {
+        carRb->setVelocity(engine::Vec3::zero());
+        carRb->setAngularVelocity(engine::Vec3::zero());
+    }
+}
+
+void CarMovement::failureEnding() {
+    if (ended_) return;
+    ended_ = true;
+    engine::log::info("Araç Fazla Hasar Aldı");
+    if (hooks.freeRidePayout) {
+        finish(hooks.freeRidePayout);
+        return;
+    }
+    if (SoundManager::instance) SoundManager::instance->PlayFailed();
+    const std::function<void(const std::string&)> failed = hooks.levelFailed;
+    const std::string title = text("CRASH_FAILED");
+    finish([failed, title] {
+        if (failed) failed(title);
+    });
+}
+
+void CarMovement::finish(CarHooks::StartProcess process) {
+    if (hooks.FinishNumerator) {
+        hooks.FinishNumerator(std::move(process));
+        return;
+    }
+    engine::log::warning("CarMovement: no game manager to end the drive; time stops here");
+    engine::Time::setTimeScale(0.0f);
+    if (process) process();
+}
+
+void CarMovement::SkidmarkAudioMute() {
+    for (engine::Ref<engine::AudioSource>& source : skidmarkAudioList)
+        if (source) engine::GameObject::destroy(*source);
+}
+
+void CarMovement::silence() {
+    carSounds.Mute();
+    SkidmarkAudioMute();
+}
+
+void CarMovement::startSkidMarks() {
+    if (hooks.skidMarks && !hooks.skidMarks()) return;
+    for (Wheel* wheel : wheels.all())
+        if (wheel->wheelCollider) startRoutine(wheelSkid(*wheel));
+}
+
+// One mark per slide: drawn while the wheel slides on the ground, left on the road when the slide ends,
+// a new routine waiting for the next slide. At the lowest quality nothing is drawn, but the slides still
+// score in the drift task.
+engine::Routine CarMovement::wheelSkid(Wheel& wheel) {
+    engine::Ref<engine::GameObject> mark;
+    engine::Ref<engine::AudioSource> audio;
+    if (skidMarksAtThisQuality() && wheel.wheelCollider) {
+        if (engine::GameObject* made = newSkidMark(*wheel.wheelCollider)) {
+            mark = engine::Ref<engine::GameObject>(*made);
+            if (auto* source = made->getComponent<engine::AudioSource>()) {
+                audio = engine::Ref<engine::AudioSource>(*source);
+                skidmarkAudioList.push_back(audio);
+            }
+        }
+    }
+    for (;;) {
+        const engine::WheelCollider* collider = wheel.wheelCollider.get();
+        if (!collider) co_return;
+        engine::WheelHit hit;
+        const bool grounded = collider->GetGroundHit(hit);
+        const float slip = grounded ? std::fabs(hit.sidewaysSlip) : 0.0f;
+        if (slip > kDriftSlip && hooks.Drift) hooks.Drift(false);
+        if (mark && slip > kSkidSlip) {
+            auto* line = mark->getComponent<engine::LineRenderer>();
+            const engine::Vec3 point = hit.point + engine::Vec3::up() * kSkidLift;
+            // A frozen slide (pause) adds nothing new.
+            if (line && (line->positionCount() == 0 || line->positions().back() != point))
+                line->addPosition(point);
+            mark->setActive(true);
+            if (audio && SoundManager::instance) {
+                audio->setVolume(SoundManager::instance->GetSoundVolume() * kSkidVolume);
+                if (SoundManager::instance->sfxSource)
+                    audio->setMute(SoundManager::instance->sfxSource->mute());
+            }
+        } else if (mark && mark->activeSelf()) {
+            endSkidMark(*mark, wheel);
+            co_return;
+        }
+        co_await engine::nextFrame();
+    }
+}
+
+engine::GameObject* CarMovement::newSkidMark(engine::WheelCollider& wheel) {
+    if (!skidMark) return nullptr;
+    engine::Transform& mount = wheel.transform();
+    engine::GameObject& mark =
+        engine::GameObject::instantiate(*skidMark, mount.position(), engine::Quat::identity(), &mount);
+    mark.setActive(false);
+    if (auto* line = mark.getComponent<engine::LineRenderer>()) {
+        line->clear();
+        line->setWidth(carConfig.skidmarkWidth);
+    }
+    mark.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    mark.transform().setPosition(mount.position() - mount.up() * wheel.radius());
+    return &mark;
+}
+
+void CarMovement::endSkidMark(engine::GameObject& mark, Wheel& wheel) {
+    auto* audio = mark.getComponent<engine::AudioSource>();
+    if (audio) audio->setVolume(0.0f);
+    startRoutine(wheelSkid(wheel));
+    engine::GameObject::destroy(mark, kSkidMarkLife);
+    std::erase_if(skidmarkAudioList, [audio](const engine::Ref<engine::AudioSource>& source) {
+        return !source || source.get() == audio;
+    });
+    // The mark stays where it was drawn.
+    mark.transform().setParent(nullptr, true);
 }
 
 }  // namespace game

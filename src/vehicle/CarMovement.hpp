@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/physics/Collision.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "platform/scene/Object.hpp"
+#include "platform/time/Routine.hpp"
 #include "vehicle/CarConfig.hpp"
 #include "vehicle/CarHooks.hpp"
 #include "vehicle/CarLight.hpp"
@@ -16,6 +23,9 @@ namespace game {
 // steering, fed to the wheels every frame from its driver's input, and the interior dials and engine
 // sound that follow. The HUD reads the speed, the gear and the engine speed from it. A Menu car (the
 // garage's display car) only holds itself still.
+//
+// Its incidents: contacts cost health while the level shows a health bar, a wrecked car gets one repair
+// offer for a rewarded advert or ends the drive, and sliding wheels draw skid marks with a skid sound.
 class CarMovement : public engine::Component {
   public:
     enum class GearUpDown { up = 0, down = 1, none = 2 };
@@ -26,6 +36,19 @@ class CarMovement : public engine::Component {
     static constexpr float kStandstillSpeed = 1.0f;
     // Steering at the top speed, as a share of the full angle.
     static constexpr float kTopSpeedSteering = 0.25f;
+    // Health lost per contact: this share of the squared speed (m/s) at the contact.
+    static constexpr float kDamagePerSquaredSpeed = 0.05f;
+    // Seconds after a damaging contact during which contacts do no damage.
+    static constexpr float kCollisionGrace = 1.0f;
+    static constexpr float kFullHealth = 100.0f;
+    // Sideways slip beyond which a wheel scores drift, and beyond which it marks the road.
+    static constexpr float kDriftSlip = 0.32f;
+    static constexpr float kSkidSlip = 0.35f;
+    // Skid marks lie this far above the road, and stay this many seconds after their slide.
+    static constexpr float kSkidLift = 0.01f;
+    static constexpr float kSkidMarkLife = 15.0f;
+    // The skid sound's share of the effect volume.
+    static constexpr float kSkidVolume = 0.05f;
 
     static inline engine::Ref<CarMovement> playerCar;
 
@@ -39,11 +62,19 @@ class CarMovement : public engine::Component {
     GameMode gameMode = GameMode::GamePlay;
     int currentGear = 0;  // -1 reverse, 0 first gear, n gear n + 1
     engine::Ref<engine::Rigidbody> carRb;
+    // Template of one skid mark: an inactive object with a line renderer and a looping skid sound.
+    engine::Ref<engine::GameObject> skidMark;
 
     void awake() override;
     void start() override;
     void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
     void references(engine::ReferenceVisitor& visit) override;
+
+    // Silences every skid sound for good (results, pause); the marks go on drawing.
+    void SkidmarkAudioMute();
+    // The engine and the skid marks fall silent (under a result panel).
+    void silence();
 
     // km/h, never above the current band's top.
     float getSpeed() const;
@@ -58,6 +89,9 @@ class CarMovement : public engine::Component {
     float engineRpm() const { return interiorRpmMeter.targetValue; }
     // Where the engine sound's pedal should glide: the pedal, or 0 while the foot brake holds.
     float pedalAudioTarget() const { return pedalAudioTarget_; }
+    float health() const { return carHealth; }
+    float secondsWithoutDamage() const { return collisionTime; }
+    bool repairUsed() const { return rewardUsed; }
 
   private:
     void registerPlayerCar();
@@ -72,10 +106,26 @@ class CarMovement : public engine::Component {
     void steer(const DriverInput& input);
     void updateDials(float speed, float bandBottomThen, float bandTopThen);
     void updateEnginePitch(float pedalAudio);
+    // True when the car is wrecked; its repair offer or its ending has then taken this frame.
+    bool wreckCheck();
+    void repair(bool completed);
+    void failureEnding();
+    void finish(CarHooks::StartProcess process);
+    void startSkidMarks();
+    engine::Routine wheelSkid(Wheel& wheel);
+    // A copy of the skid-mark template on the wheel's contact patch, hidden; none without a template.
+    engine::GameObject* newSkidMark(engine::WheelCollider& wheel);
+    void endSkidMark(engine::GameObject& mark, Wheel& wheel);
 
     float currentGearMaxSpeed = 0.0f;
     float previousGearMaxSpeed = 0.0f;
     float pedalAudioTarget_ = 0.0f;
+    float carHealth = kFullHealth;
+    float collisionTime = 0.0f;
+    bool rewardUsed = false;
+    // The drive has been ended by the wreck; it ends once.
+    bool ended_ = false;
+    std::vector<engine::Ref<engine::AudioSource>> skidmarkAudioList;
 };
 
 }  // namespace game

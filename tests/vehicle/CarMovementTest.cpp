@@ -331,7 +331,7 @@ TEST_F(CarMovementTest, ANewPlayerCarReplacesAnEarlierOne) {
     EXPECT_FALSE(old);
 }
 
-TEST_F(CarMovementTest, HooksStandInForTheWreckCheckAndTheHandBrakeButton) {
+TEST_F(CarMovementTest, HooksStandInForTheHandBrakeButtonAndTheOvertakeSensing) {
     loadScene();
     hud->HandBrake(true);
     frames(2, kStep);
@@ -343,15 +343,8 @@ TEST_F(CarMovementTest, HooksStandInForTheWreckCheckAndTheHandBrakeButton) {
     hud->HandBrake(false);
     int overtakeCalls = 0;
     car->hooks.closeOvertakes = [&] { ++overtakeCalls; };
-    car->hooks.wreckCheck = [] { return true; };
-    pedal(1.0f);
-    seconds(2.0f);
-    EXPECT_EQ(overtakeCalls, 0) << "a wrecked car skips the rest of the loop";
-    EXPECT_EQ(car->wheels.rearWheels.RearLeft.wheelCollider->motorTorque(), 0.0f);
-    car->hooks.wreckCheck = [] { return false; };
-    frames(1, kStep);
-    EXPECT_EQ(overtakeCalls, 1);
-    EXPECT_GT(car->wheels.rearWheels.RearLeft.wheelCollider->motorTorque(), 0.0f);
+    frames(3, kStep);
+    EXPECT_EQ(overtakeCalls, 3);
 }
 
 TEST_F(CarMovementTest, TheEnginePitchGoesToTheSoundOfTheActiveCamera) {
