@@ -44,4 +44,32 @@ std::shared_ptr<const engine::AnimatorController> MenuAnimations::showHide() {
     return controller;
 }
 
+std::shared_ptr<const engine::AnimatorController> MenuAnimations::showOnEnable(
+    const std::string& hideTrigger) {
+    auto c = std::make_shared<engine::AnimatorController>("ShowOnEnable");
+    c->addTrigger(hideTrigger);
+    c->addState("Show", fade("Show", kShowSeconds, 0.0f, 1.0f, 0.9f, 1.0f));
+    c->addState("Shown", hold("Shown", 1.0f), true);
+    c->addState("Hide", fade("Hide", kHideSeconds, 1.0f, 0.0f, 1.0f, 0.9f));
+    c->addState("Hidden", hold("Hidden", 0.0f), true);
+    c->addAnyStateTransition("Hide", {{hideTrigger}});
+    c->addTransition("Show", "Shown", {}, 1.0f);
+    c->addTransition("Hide", "Hidden", {}, 1.0f);
+    return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> MenuAnimations::pulse() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto clip = std::make_shared<AnimationClip>("Pulse");
+        clip->addTrack(
+            Vec2Track{"",
+                      Vec2Property::Scale,
+                      {{{0.0f, Vec2{1.0f, 1.0f}}, {0.4f, Vec2{1.08f, 1.08f}}, {0.8f, Vec2{1.0f, 1.0f}}}}});
+        auto c = std::make_shared<engine::AnimatorController>("Pulse");
+        c->addState("Pulse", clip, true);
+        return c;
+    }();
+    return controller;
+}
+
 }  // namespace game

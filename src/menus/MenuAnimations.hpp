@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/animation/AnimatorController.hpp"
 
@@ -17,6 +18,10 @@ class MenuAnimations {
     // Triggers "Show" and "Hide": fade and grow in, fade and shrink out. Starts shown, so a panel that is
     // switched on without its animation is still seen.
     static std::shared_ptr<const engine::AnimatorController> showHide();
+    // Fades and grows in whenever it is switched on; `hideTrigger` fades it out (the result panels).
+    static std::shared_ptr<const engine::AnimatorController> showOnEnable(const std::string& hideTrigger);
+    // A slow beat of the size, for a button that asks to be pressed.
+    static std::shared_ptr<const engine::AnimatorController> pulse();
 };
 
 }  // namespace game

@@ -57,17 +57,17 @@ void MenuUI::showLevelResult() {
     std::shared_ptr<Level> level = levels.activeLevel;
     // A level already paid stays paid until the level list moves on.
     if (!level->CheckStatus() || level->status() == LevelStatus::Completed) return;
-    if (!levelCompleted) {
-        engine::log::warning("MenuUI: no level-completed panel set, level " + level->id + " not paid yet");
-        return;
-    }
     LanguageManager* language = LanguageManager::instance();
     std::string mode = language ? language->GetKeyValueWithFormat("LEVEL_WITH_VALUE", TextTransform::Default,
                                                                   {levels.findLevelNo(*level)})
                                 : std::string();
-    levelCompleted(mode, level->reward, [level] {
-        if (!level->completed()) DialogPanel::TellSaveFailed();
-    });
+    // Status and reward are stored together once the count-up has shown the reward.
+    startRoutine(levelCompleted.Init(
+        mode, level->reward, nullptr,
+        [level] {
+            if (!level->completed()) DialogPanel::TellSaveFailed();
+        },
+        true));
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "garage/GarageMenu.hpp"
+#include "hud/LevelCompleted.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace game {
@@ -12,16 +12,12 @@ namespace game {
 // panels and buttons the garage switches (GarageMenu). One per garage scene; none while driving.
 class MenuUI : public GarageMenu {
   public:
-    // Shows a level's result: the mode text, the reward and what to run once the result is paid.
-    using LevelResult =
-        std::function<void(const std::string& mode, int reward, std::function<void()> completed)>;
-
     static inline engine::Ref<MenuUI> instance;
 
     engine::Ref<engine::GameObject> moneyPanel;
     engine::Ref<engine::Text> moneyText;
-    // The level-completed panel: it starts its result routine through this (set by the scene).
-    LevelResult levelCompleted;
+    // Shows the level's result when the garage opens after its four tasks, and pays it.
+    LevelCompleted levelCompleted;
 
     void awake() override;
     void start() override;
@@ -29,6 +25,7 @@ class MenuUI : public GarageMenu {
     void references(engine::ReferenceVisitor& visit) override {
         GarageMenu::references(visit);
         visit(moneyPanel, moneyText);
+        levelCompleted.references(visit);
     }
 
     void UpdateUI();

@@ -170,6 +170,52 @@ SpriteHandle paintHandBrake() {
     return p.toSprite("HandBrake");
 }
 
+// The level kinds' icons, white on 128x128 (y up).
+SpriteHandle paintCheckpointIcon() {
+    SpritePainter p(128, 128);
+    p.fillRoundedRect({30, 12}, {40, 116}, 3, kWhite);
+    std::array<Vec2, 4> flag{Vec2{40, 112}, Vec2{104, 96}, Vec2{40, 72}, Vec2{40, 112}};
+    p.fillPolygon(flag, kWhite);
+    return p.toSprite("CheckpointIcon");
+}
+
+SpriteHandle paintParkIcon() {
+    SpritePainter p(128, 128);
+    p.fillRing({64, 64}, 58, 48, kWhite);
+    p.fillRoundedRect({44, 28}, {56, 100}, 2, kWhite);
+    p.strokeArc({60, 82}, 16, 11, -90.0f, 90.0f, kWhite);
+    p.fillRoundedRect({50, 93}, {62, 104}, 0, kWhite);
+    p.fillRoundedRect({50, 60}, {62, 71}, 0, kWhite);
+    return p.toSprite("ParkIcon");
+}
+
+SpriteHandle paintDriftIcon() {
+    SpritePainter p(128, 128);
+    p.strokeArc({64, 40}, 44, 12, 20.0f, 160.0f, kWhite);
+    std::array<Vec2, 3> head{Vec2{90, 48}, Vec2{118, 64}, Vec2{116, 32}};
+    p.fillPolygon(head, kWhite);
+    for (float x : {36.0f, 56.0f})
+        p.strokeLine({x, 14}, {x + 14, 34}, 7, kWhite);
+    return p.toSprite("DriftIcon");
+}
+
+SpriteHandle paintHighwayIcon() {
+    SpritePainter p(128, 128);
+    std::array<Vec2, 4> road{Vec2{14, 10}, Vec2{114, 10}, Vec2{74, 118}, Vec2{54, 118}};
+    p.fillPolygon(road, kWhite);
+    for (float y : {18.0f, 52.0f, 82.0f})
+        p.eraseCircle({64, y + 8}, 5 - y / 40);
+    return p.toSprite("HighwayIcon");
+}
+
+SpriteHandle paintCityIcon() {
+    SpritePainter p(128, 128);
+    p.fillRoundedRect({10, 10}, {40, 70}, 2, kWhite);
+    p.fillRoundedRect({46, 10}, {80, 116}, 2, kWhite);
+    p.fillRoundedRect({86, 10}, {118, 88}, 2, kWhite);
+    return p.toSprite("CityIcon");
+}
+
 // Upgrade icons: white shapes on 128x128. A level of 1 to 3 (stock, sport, race) shows as dots along
 // the bottom of the performance icons.
 constexpr Color kFaint{1.0f, 1.0f, 1.0f, 0.3f};
@@ -451,6 +497,11 @@ const SpriteHandle& GameSprites::icon(std::string_view name) {
         {"SuspensionSport", [] { return paintSuspension("SuspensionSport", 2); }},
         {"SuspensionAir", [] { return paintSuspension("SuspensionAir", 3); }},
         {"CarSilhouette", paintCarSilhouette},
+        {"CheckpointIcon", paintCheckpointIcon},
+        {"ParkIcon", paintParkIcon},
+        {"DriftIcon", paintDriftIcon},
+        {"HighwayIcon", paintHighwayIcon},
+        {"CityIcon", paintCityIcon},
     };
     auto painter = painters.find(name);
     if (painter == painters.end()) {

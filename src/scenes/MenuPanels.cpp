@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/Palette.hpp"
+#include "scenes/ResultPanels.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace scenes {
@@ -123,10 +124,9 @@ game::DialogPanel& buildDialogPanel(Transform& canvas) {
     return dialog;
 }
 
-game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelCompleted) {
+game::MenuUI& buildMenuUI(Transform& canvas) {
     Transform& root = inactiveRoot(canvas, "MenuUI", Place::fill());
     auto& menu = root.gameObject().addComponent<game::MenuUI>();
-    menu.levelCompleted = std::move(levelCompleted);
     menu.canvasBackground = ui::image(root, "canvasBackground", Place::fill(), kScreen);
     menu.canvasBackground->setSprite(GameSprites::vignette());
     menu.canvasBackground->setRaycastTarget(false);
@@ -135,6 +135,7 @@ game::MenuUI& buildMenuUI(Transform& canvas, game::MenuUI::LevelResult levelComp
     money.setSprite(GameSprites::roundedPanel());
     menu.moneyPanel = money.gameObject();
     menu.moneyText = ui::label(money.transform(), "moneyText", Place::fill(), "", 30);
+    menu.levelCompleted = buildLevelCompletedPanel(root, "LEVEL_COMPLETED", nullptr);
     root.gameObject().setActive(true);
     return menu;
 }

@@ -16,7 +16,7 @@ game::DialogPanel& buildDialogPanel(engine::Transform& canvas);
 
 // The menu HUD: the background over the canvas and the money panel at the top right. The level
 // result is handed in, as the HUD shows it the moment it wakes.
-game::MenuUI& buildMenuUI(engine::Transform& canvas, game::MenuUI::LevelResult levelCompleted = {});
+game::MenuUI& buildMenuUI(engine::Transform& canvas);
 
 struct MainMenuButtons {
     engine::Button& levelButton;

@@ -43,8 +43,8 @@ struct CarHooks {
     // The continuation offer (the rebirth panel's Show): a title and the process that hears the outcome.
     // Without it a wrecked car is never offered a repair.
     std::function<void(const std::string& title, ChangeProcess process)> RebirthShow;
-    // The game manager's slow stop before a result (FinishNumerator). Without it time stops at once and
-    // the process runs inside the call.
+    // The game manager's slow stop before a result (FinishNumerator). Without it nothing can end the
+    // drive, so a wrecked car is logged and drives on.
     std::function<void(StartProcess process)> FinishNumerator;
     // Opens the failure panel with this reason and the running kind's name and icon.
     std::function<void(const std::string& title)> levelFailed;

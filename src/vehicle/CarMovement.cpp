@@ -231,6 +231,12 @@ bool CarMovement::wreckCheck() {
     const HealthBarHooks& bar = hooks.health;
     if (!bar.getValue || bar.getValue() > 0.0f || carHealth > 0.0f || engine::Time::timeScale() != 1.0f)
         return false;
+    if (!hooks.FinishNumerator) {
+        if (!ended_)
+            engine::log::warning("CarMovement: the car is wrecked, but no game manager ends the drive");
+        ended_ = true;
+        return false;
+    }
     if (ended_) return true;
     if (!rewardUsed && hooks.RebirthShow && engine::adverts().isRewardedVideoReady()) {
         const engine::Ref<CarMovement> self(*this);
@@ -263,29 +269,19 @@ void CarMovement::repair(bool completed) {
 }
 
 void CarMovement::failureEnding() {
-    if (ended_) return;
+    if (ended_ || !hooks.FinishNumerator) return;
     ended_ = true;
     engine::log::info("Araç Fazla Hasar Aldı");
     if (hooks.freeRidePayout) {
-        finish(hooks.freeRidePayout);
+        hooks.FinishNumerator(hooks.freeRidePayout);
         return;
     }
     if (SoundManager::instance) SoundManager::instance->PlayFailed();
     const std::function<void(const std::string&)> failed = hooks.levelFailed;
     const std::string title = text("CRASH_FAILED");
-    finish([failed, title] {
+    hooks.FinishNumerator([failed, title] {
         if (failed) failed(title);
     });
-}
-
-void CarMovement::finish(CarHooks::StartProcess process) {
-    if (hooks.FinishNumerator) {
-        hooks.FinishNumerator(std::move(process));
-        return;
-    }
-    engine::log::warning("CarMovement: no game manager to end the drive; time stops here");
-    engine::Time::setTimeScale(0.0f);
-    if (process) process();
 }
 
 void CarMovement::SkidmarkAudioMute() {

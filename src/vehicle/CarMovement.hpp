@@ -110,7 +110,6 @@ class CarMovement : public engine::Component {
     bool wreckCheck();
     void repair(bool completed);
     void failureEnding();
-    void finish(CarHooks::StartProcess process);
     void startSkidMarks();
     engine::Routine wheelSkid(Wheel& wheel);
     // A copy of the skid-mark template on the wheel's contact patch, hidden; none without a template.

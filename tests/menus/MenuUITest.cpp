@@ -36,8 +36,8 @@ class MenuUITest : public testing_support::MenuFixture {
     }
 
     engine::Transform& canvas() { return engine::RectTransform::create("Canvas").transform(); }
-    MenuUI& menu(MenuUI::LevelResult result = {}) {
-        MenuUI& hud = scenes::buildMenuUI(canvas(), std::move(result));
+    MenuUI& menu() {
+        MenuUI& hud = scenes::buildMenuUI(canvas());
         frames(1);
         return hud;
     }
@@ -211,41 +211,59 @@ class MenuLevelResult : public MenuUITest {
             task->completed();
         PrefsManager::setMoney(0);
     }
-    MenuUI::LevelResult recorder() {
-        return [this](const std::string& mode, int reward, std::function<void()> completed) {
-            shownMode = mode;
-            shownReward = reward;
-            pay = std::move(completed);
-        };
+    // Opens the garage menu and gives its result panel the time to count up, pay and hide.
+    void showResult() {
+        menu();
+        frames(kResultFrames);
     }
+    static constexpr int kResultFrames = 5 * 60;
 
     std::shared_ptr<Level> level;
-    std::string shownMode;
-    int shownReward = -1;
-    std::function<void()> pay;
 };
 
-TEST_F(MenuLevelResult, AllFourTasksDoneShowsTheLevelResultWhichPaysOnce) {
+TEST_F(MenuLevelResult, AllFourTasksDoneShowsTheLevelResultWhichPaysOnceAfterTheCountUp) {
     completeTasks();
-    menu(recorder());
-    EXPECT_EQ(shownMode, "Level 1");
-    EXPECT_EQ(shownReward, 5000);
-    ASSERT_TRUE(pay);
-    pay();
+    menu();
+    const LevelCompleted& panel = MenuUI::instance->levelCompleted;
+    frames(3);
+    EXPECT_TRUE(panel.panel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "time stands still under the result";
+    EXPECT_EQ(panel.title->text(), "Level 1");
+    EXPECT_EQ(PrefsManager::money(), 0) << "paid once the count-up has shown the reward";
+    frames(kResultFrames);
+    EXPECT_FALSE(panel.panel->activeSelf()) << "hides by itself";
+    EXPECT_EQ(panel.reward->text(), "Reward: 05000$");
     EXPECT_EQ(level->status(), LevelStatus::Completed);
     EXPECT_EQ(PrefsManager::money(), 5000);
+    EXPECT_FALSE(engine::Engine::current().loading()) << "no scene load from the garage";
 
     GameObject::destroy(MenuUI::instance->gameObject());
     frames(1);
-    shownReward = -1;
-    menu(recorder());
-    EXPECT_EQ(shownReward, -1) << "a level already paid is not shown again";
+    showResult();
+    EXPECT_FALSE(MenuUI::instance->levelCompleted.panel->activeSelf()) << "a paid level is not shown again";
+    EXPECT_EQ(PrefsManager::money(), 5000);
 }
 
 TEST_F(MenuLevelResult, UnfinishedTasksShowNothing) {
     level->checkpoint.completed();
-    menu(recorder());
-    EXPECT_EQ(shownReward, -1);
+    showResult();
+    EXPECT_FALSE(MenuUI::instance->levelCompleted.panel->activeSelf());
+    EXPECT_EQ(level->status(), LevelStatus::InComplete);
+}
+
+TEST_F(MenuLevelResult, AResultThatCannotBeSavedPaysNothingAndSaysSo) {
+    testing_support::TempDir dir;
+    testing_support::FailingDisk disk;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    completeTasks();
+    DialogPanel& question = dialog();
+    disk.allowWrites(0);
+    showResult();
+    disk.allowWrites(testing_support::FailingDisk::unlimited);
+    EXPECT_EQ(level->status(), LevelStatus::InComplete);
+    EXPECT_EQ(PrefsManager::money(), 0);
+    EXPECT_TRUE(question.canvas->activeSelf()) << "the failed write is told";
+    engine::installSettings(nullptr);
 }
 
 }  // namespace
