@@ -14,20 +14,28 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/math/Mathf.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsInternals.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/PlaneCollider.hpp"
 #include "platform/physics/RayCasts.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/WheelCollider.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/services/Services.hpp"
+#include "scenes/CityBuilder.hpp"
+#include "traffic/CityLayout.hpp"
 
 namespace {
 
@@ -56,29 +64,47 @@ bool throttleAt(int step) {
     return step % 200 < 100;
 }
 
-Vec3 slot(int index, int count) {
+// Where a car starts, facing along its heading (degrees about up).
+struct Spot {
+    Vec3 position;
+    float heading = 0.0f;
+};
+
+std::vector<Spot> gridSpots(int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
-    return {static_cast<float>(index % side) * kSpacing, kRadius + kTravel * 0.5f,
-            static_cast<float>(index / side) * kSpacing * 3};
+    std::vector<Spot> spots;
+    for (int i = 0; i < count; ++i)
+        spots.push_back({{static_cast<float>(i % side) * kSpacing, kRadius + kTravel * 0.5f,
+                          static_cast<float>(i / side) * kSpacing * 3},
+                         0.0f});
+    return spots;
 }
 
 class OurCars {
   public:
-    explicit OurCars(int count) {
-        GameObject::create("Ground").addComponent<PlaneCollider>();
-        for (int i = 0; i < count; ++i)
-            addCar(slot(i, count));
+    // On an endless plane at the given height. Reversing cars drive forwards and backwards in turns, so
+    // they stay where they started.
+    OurCars(const std::vector<Spot>& spots, float planeHeight = 0.0f, bool reversing = false)
+        : reversing_(reversing) {
+        GameObject& plane = GameObject::create("Plane");
+        plane.transform().setPosition({0, planeHeight, 0});
+        plane.addComponent<PlaneCollider>();
+        for (const Spot& spot : spots)
+            addCar(spot);
     }
 
     void step(int index) {
         const bool throttle = throttleAt(index);
+        const float torque = reversing_ && index % 400 >= 200 ? -kTorque : kTorque;
         for (std::size_t i = 0; i < wheels_.size(); ++i) {
             const bool rear = i % 4 >= 2;
-            wheels_[i]->setMotorTorque(throttle && rear ? kTorque : 0.0f);
+            wheels_[i]->setMotorTorque(throttle && rear ? torque : 0.0f);
             wheels_[i]->setBrakeTorque(throttle ? 0.0f : kTorque);
         }
         engine_.runFrame(kStep);
     }
+
+    const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
     Riding riding() const {
         Riding r;
@@ -92,9 +118,10 @@ class OurCars {
     }
 
   private:
-    void addCar(Vec3 position) {
+    void addCar(const Spot& spot) {
         GameObject& car = GameObject::create("Car");
-        car.transform().setPosition(position);
+        car.transform().setPosition(spot.position);
+        car.transform().setRotation(Quat::angleAxis(spot.heading, Vec3::up()));
         auto& body = car.addComponent<Rigidbody>();
         bodies_.push_back(&body);
         body.setMass(kMass);
@@ -114,6 +141,7 @@ class OurCars {
     }
 
     Engine engine_;
+    bool reversing_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Rigidbody*> bodies_;
 };
@@ -199,8 +227,8 @@ class BulletCars {
         tuning_.m_suspensionDamping = 2.5f;
         tuning_.m_maxSuspensionTravelCm = kTravel * 100.0f;
         tuning_.m_frictionSlip = 1.0f;
-        for (int i = 0; i < count; ++i)
-            addCar(slot(i, count));
+        for (const Spot& spot : gridSpots(count))
+            addCar(spot.position);
     }
 
     ~BulletCars() {
@@ -302,7 +330,7 @@ std::string rideFault(const Riding& ours, const Riding& bullet) {
 void carsOnFlatGround(benchmark::State& state) {
     log::setEchoToStderr(false);
     const int count = static_cast<int>(state.range(0));
-    OurCars ours(count);
+    OurCars ours(gridSpots(count));
     BulletCars bullet(count, Rays::Bullets);
     BulletCars bulletOurRays(count, Rays::Ours);
     // The speeds are compared on the throttle; at the end the fleets may be stopping.
@@ -344,10 +372,12 @@ void carsOnFlatGround(benchmark::State& state) {
 
 constexpr int kStaticBoxes = 5000;
 constexpr int kBoxColumns = 41;
-constexpr int kTurn = 400;  // steps with the boxes on, then as many without
-// Steps after a switch left uncounted: Bullet's broadphase moves the new boxes into its tree of still
+constexpr int kTurn = 400;  // steps with the statics on, then as many without
+// Steps after a switch left uncounted: Bullet's broadphase moves the new statics into its tree of still
 // objects and rebalances that tree a little each step, for about a hundred steps.
 constexpr int kSettling = 150;
+// Under the city's ground, so that its wheels stand on the city's mesh while the city is on.
+constexpr float kPlaneUnderCity = -0.05f;
 
 // Crates standing on the ground in the lanes between the cars' columns, as in a town.
 GameObject& staticBoxes() {
@@ -364,50 +394,103 @@ GameObject& staticBoxes() {
 }
 
 // Whether a ray down onto the first crate finds it, so the boxes are in the world when they are on.
-bool cratesInWorld() {
+bool cratesInWorld(const OurCars&) {
     const auto hit = physics().raycast({kSpacing * 0.5f - 20 * kSpacing, 10.0f, -60.0f}, Vec3::down());
     return hit && hit->gameObject->name() == "Crate";
 }
 
-void carsAmongStaticBoxes(benchmark::State& state) {
-    log::setEchoToStderr(false);
-    const int count = static_cast<int>(state.range(0));
-    OurCars ours(count);
-    GameObject& crates = staticBoxes();
+// One car in the middle of each street, in either lane by turns, facing the way the street runs.
+std::vector<Spot> streetSpots(const game::CityLayout& layout, int count) {
+    std::vector<Spot> spots;
+    const float lane = layout.road().halfWidth * 0.45f;
+    for (const game::CityLayout::Street& street : layout.streets()) {
+        if (static_cast<int>(spots.size()) == count) break;
+        const Vec2 across{street.direction.y, -street.direction.x};
+        const Vec2 at = (street.first + street.last) * 0.5f + across * (spots.size() % 2 ? lane : -lane);
+        spots.push_back({{at.x, kRadius + kTravel * 0.5f, at.y},
+                         std::atan2(street.direction.x, street.direction.y) * kRad2Deg});
+    }
+    return spots;
+}
+
+// Whether every wheel stands on the city's ground mesh, so the city is in the world when it is on.
+bool onCityGround(const OurCars& cars) {
+    for (const WheelCollider* wheel : cars.wheels()) {
+        WheelHit hit;
+        if (!wheel->GetGroundHit(hit) || !hit.collider ||
+            !hit.collider->gameObject().getComponent<MeshCollider>())
+            return false;
+    }
+    return true;
+}
+
+// The cars drive with the statics switched on and off in turns: the step's cost with them over the
+// cost without. inWorld tells whether the statics are in the world while they are on.
+void costOfStatics(benchmark::State& state, OurCars& ours, GameObject& statics,
+                   bool (*inWorld)(const OurCars&)) {
     int index = 0;
     for (; index < 100; ++index)
         ours.step(index);
-    if (!cratesInWorld() || !ours.riding().onWheels()) {
-        state.SkipWithError("the crates are not in the world or the cars are not on their wheels");
+    if (!inWorld(ours) || !ours.riding().onWheels()) {
+        state.SkipWithError("the statics are not in the world or the cars are not on their wheels");
         return;
     }
     double seconds[2] = {0, 0};
     long steps[2] = {0, 0};
     int turnStep = 0;
-    bool withBoxes = true;
+    bool withStatics = true;
     for (auto _ : state) {
         if (turnStep == kTurn) {
-            withBoxes = !withBoxes;
-            crates.setActive(withBoxes);
+            withStatics = !withStatics;
+            statics.setActive(withStatics);
             turnStep = 0;
         }
         const double spent = timedStep(ours, index++);
         if (turnStep++ >= kSettling) {
-            seconds[withBoxes] += spent;
-            ++steps[withBoxes];
+            seconds[withStatics] += spent;
+            ++steps[withStatics];
         }
     }
-    crates.setActive(true);
-    ours.step(index);
-    if (!cratesInWorld() || !ours.riding().onWheels() || steps[0] == 0 || steps[1] == 0) {
-        state.SkipWithError("by the end the crates are not in the world, or the cars are off their wheels");
+    statics.setActive(true);
+    for (int i = 0; i < 10; ++i)
+        ours.step(index++);
+    if (!inWorld(ours) || !ours.riding().onWheels() || steps[0] == 0 || steps[1] == 0) {
+        state.SkipWithError("by the end the statics are not in the world, or the cars are off their wheels");
         return;
     }
     const double with = seconds[1] / static_cast<double>(steps[1]);
     const double without = seconds[0] / static_cast<double>(steps[0]);
-    state.counters["with_boxes_us"] = with * 1e6;
-    state.counters["without_boxes_us"] = without * 1e6;
-    state.counters["boxes_cost_ratio"] = with / without;
+    state.counters["with_statics_us"] = with * 1e6;
+    state.counters["without_statics_us"] = without * 1e6;
+    state.counters["statics_cost_ratio"] = with / without;
+}
+
+void carsAmongStaticBoxes(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    OurCars ours(gridSpots(static_cast<int>(state.range(0))));
+    costOfStatics(state, ours, staticBoxes(), cratesInWorld);
+}
+
+// Traffic in the city: cars on its streets, on the city's own static meshes (ground, pavements,
+// buildings, wall) against the same cars on a bare plane.
+void carsInTheCity(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    installResources(
+        std::make_unique<Resources>(std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+    std::vector<std::string> errors;
+    const std::optional<game::CityLayout> layout = game::CityLayout::load(errors);
+    if (!layout) {
+        state.SkipWithError("the city's layout does not load");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<Spot> spots = streetSpots(*layout, count);
+    if (static_cast<int>(spots.size()) < count) {
+        state.SkipWithError("the city has fewer streets than cars");
+        return;
+    }
+    OurCars ours(spots, kPlaneUnderCity, true);
+    costOfStatics(state, ours, scenes::buildCity(*layout), onCityGround);
 }
 
 }  // namespace
@@ -418,6 +501,12 @@ BENCHMARK(carsAmongStaticBoxes)
     ->Arg(50)
     ->Arg(100)
     ->Iterations(4000)  // five turns with and five without the boxes
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(carsInTheCity)
+    ->Name("cars_in_the_city")
+    ->Arg(100)
+    ->Iterations(4000)  // five turns with and five without the city
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(carsOnFlatGround)

@@ -147,6 +147,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     btAlignedObjectArray<btRigidBody*> bodies_;
 };
 
+// What the wheel rays of one car may hit in a step: the objects near them and, of triangle meshes, only
+// the triangles near them (corners in the mesh's space, three a triangle), so that no ray walks a tree.
+struct NearRays {
+    struct Candidate {
+        const btCollisionObject* object;
+        int firstCorner;
+        int corners;  // -1: the object's whole shape is tested
+    };
+    std::vector<const btCollisionObject*> objects;  // scratch of the broadphase walk
+    std::vector<Candidate> candidates;
+    std::vector<btVector3> corners;
+};
+
 struct WorldState {
     WorldState();
     ~WorldState();
@@ -166,7 +179,8 @@ struct WorldState {
     std::array<std::uint32_t, PhysicsWorld::kLayerCount> masks;
     std::unordered_set<std::uint64_t> touching;  // collider pairs in contact after the last step
     // Scratch of the wheels' step, kept to spare allocations.
-    std::vector<const btCollisionObject*> nearWheels;
+    std::vector<btVector3> wheelRayEnds;
+    NearRays nearWheels;
     std::vector<Vec3> wheelArms;
     std::vector<float> wheelShares;
     std::uint64_t steps = 0;

@@ -1,5 +1,7 @@
 #include "platform/physics/RayCasts.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,8 @@
 #include "platform/scene/GameObject.hpp"
 
 // Rays walk Bullet's broadphase and test boxes and planes exactly here; anything else (meshes) goes
-// through Bullet's own test. A ray that starts inside a box or under a plane does not hit it.
+// through Bullet's own test, the wheels' against mesh triangles gathered once per car. A ray that starts
+// inside a box or under a plane does not hit it.
 namespace engine {
 
 namespace {
@@ -65,15 +68,53 @@ bool rayOther(const btCollisionObject& object, const btCollisionShape& shape, co
     return true;
 }
 
+// Bullet's own triangle test, over triangles gathered beforehand instead of a walk of the mesh's tree;
+// the same maths as a ray cast at the whole mesh.
+struct NearestTriangle : btTriangleRaycastCallback {
+    NearestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int, int) override {
+        normal = hitNormal;
+        found = true;
+        return fraction;
+    }
+    btVector3 normal{0, 1, 0};
+    bool found = false;
+};
+
+bool rayTriangles(const btVector3* corners, int count, const btTransform& t, const btVector3& from,
+                  const btVector3& direction, float maxDistance, float& distance, btVector3& normal) {
+    const btTransform toLocal = t.inverse();
+    NearestTriangle nearest(toLocal * from, toLocal * (from + direction * maxDistance));
+    for (int i = 0; i + 2 < count; i += 3)
+        nearest.processTriangle(const_cast<btVector3*>(corners + i), 0, i / 3);
+    if (!nearest.found) return false;
+    const btVector3 n = t.getBasis() * nearest.normal;
+    distance = nearest.m_hitFraction * maxDistance;
+    normal = n.dot(direction) > 0 ? -n : n;
+    return true;
+}
+
+struct CornerCollector : btTriangleCallback {
+    explicit CornerCollector(std::vector<btVector3>& corners) : corners(corners) {}
+    void processTriangle(btVector3* triangle, int, int) override {
+        corners.insert(corners.end(), triangle, triangle + 3);
+    }
+    std::vector<btVector3>& corners;
+};
+
 struct RayCallback : btBroadphaseRayCallback {
     RayCallback(const btVector3& from, const btVector3& direction, float maxDistance, std::uint32_t mask,
                 const btCollisionObject* ignore, std::vector<detail::RayHit>* all)
-        : from(from), direction(direction), maxDistance(maxDistance), mask(mask), ignore(ignore), all(all) {
+        : from(from), direction(direction), maxDistance(maxDistance), mask(mask), ignore(ignore), all(all) {}
+
+    // What the broadphase's walk needs; rays over gathered objects go without.
+    void castOver(btDbvtBroadphase& broadphase) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
         m_lambda_max = maxDistance;
+        broadphase.rayTest(from, from + direction * maxDistance, *this);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -81,7 +122,10 @@ struct RayCallback : btBroadphaseRayCallback {
         return true;
     }
 
-    void consider(const btCollisionObject* object) {
+    // The triangles of a mesh near the ray, when gathered beforehand (count < 0: not gathered).
+    void consider(const btCollisionObject* object, const btVector3* corners = nullptr, int count = -1) {
+        nearCorners = corners;
+        nearCount = count;
         if (object == ignore) return;
         const detail::PhysicsObject* link = detail::linkOf(object);
         if (!link || link->parts.empty()) return;
@@ -103,7 +147,10 @@ struct RayCallback : btBroadphaseRayCallback {
         const float limit = all ? maxDistance : std::min(maxDistance, found ? best.distance : maxDistance);
         float distance = 0.0f;
         btVector3 normal;
-        if (!detail::rayShape(object, shape, t, from, direction, limit, distance, normal)) return;
+        const bool hit =
+            nearCount >= 0 ? rayTriangles(nearCorners, nearCount, t, from, direction, limit, distance, normal)
+                           : detail::rayShape(object, shape, t, from, direction, limit, distance, normal);
+        if (!hit) return;
         detail::RayHit h{&object, collider, link.body, from + direction * distance, normal, distance};
         if (all) {
             all->push_back(h);
@@ -121,6 +168,8 @@ struct RayCallback : btBroadphaseRayCallback {
     std::vector<detail::RayHit>* all;
     detail::RayHit best;
     bool found = false;
+    const btVector3* nearCorners = nullptr;
+    int nearCount = -1;
 };
 
 }  // namespace
@@ -169,16 +218,46 @@ void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const 
 bool castRay(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
              std::uint32_t layerMask, const btCollisionObject* ignore, RayHit& hit) {
     RayCallback callback(from, direction, maxDistance, layerMask, ignore, nullptr);
-    world.broadphase.rayTest(from, from + direction * maxDistance, callback);
+    callback.castOver(world.broadphase);
     if (callback.found) hit = callback.best;
     return callback.found;
 }
 
-bool castRayAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
-                  const btVector3& direction, float maxDistance, std::uint32_t layerMask, RayHit& hit) {
+void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& ends,
+                    const btCollisionObject* ignore, NearRays& near) {
+    near.candidates.clear();
+    near.corners.clear();
+    if (ends.empty()) return;
+    btVector3 low = ends.front(), high = ends.front();
+    for (const btVector3& end : ends)
+        low.setMin(end), high.setMax(end);
+    gatherCandidates(broadphase, low, high, ignore, near.objects);
+    for (const btCollisionObject* object : near.objects) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            near.candidates.push_back({object, 0, -1});
+            continue;
+        }
+        // A mesh: its triangles in the box round the rays' ends, in its own space.
+        const btTransform toLocal = object->getWorldTransform().inverse();
+        btVector3 localLow = toLocal * ends.front(), localHigh = localLow;
+        for (const btVector3& end : ends) {
+            const btVector3 local = toLocal * end;
+            localLow.setMin(local), localHigh.setMax(local);
+        }
+        const int first = static_cast<int>(near.corners.size());
+        CornerCollector collector(near.corners);
+        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collector, localLow, localHigh);
+        const int count = static_cast<int>(near.corners.size()) - first;
+        if (count > 0) near.candidates.push_back({object, first, count});
+    }
+}
+
+bool castRayAmong(const NearRays& near, const btVector3& from, const btVector3& direction, float maxDistance,
+                  std::uint32_t layerMask, RayHit& hit) {
     RayCallback callback(from, direction, maxDistance, layerMask, nullptr, nullptr);
-    for (const btCollisionObject* object : candidates)
-        callback.consider(object);
+    for (const NearRays::Candidate& candidate : near.candidates)
+        callback.consider(candidate.object, near.corners.data() + candidate.firstCorner, candidate.corners);
     if (callback.found) hit = callback.best;
     return callback.found;
 }
@@ -186,7 +265,7 @@ bool castRayAmong(const std::vector<const btCollisionObject*>& candidates, const
 void castRayAll(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
                 std::uint32_t layerMask, std::vector<RayHit>& hits) {
     RayCallback callback(from, direction, maxDistance, layerMask, nullptr, &hits);
-    world.broadphase.rayTest(from, from + direction * maxDistance, callback);
+    callback.castOver(world.broadphase);
     std::sort(hits.begin(), hits.end(),
               [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }

@@ -25,9 +25,12 @@ bool castRay(WorldState& world, const btVector3& from, const btVector3& directio
 // (a car's wheels), one walk of the broadphase, then each ray tests only these.
 void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
                       const btCollisionObject* ignore, std::vector<const btCollisionObject*>& out);
-// castRay over gathered candidates only.
-bool castRayAmong(const std::vector<const btCollisionObject*>& candidates, const btVector3& from,
-                  const btVector3& direction, float maxDistance, std::uint32_t layerMask, RayHit& hit);
+// For rays that run between these points (each ray's two ends), all of them inside the box round them.
+void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& ends,
+                    const btCollisionObject* ignore, NearRays& near);
+// castRay over what was gathered, for a ray between gathered ends.
+bool castRayAmong(const NearRays& near, const btVector3& from, const btVector3& direction, float maxDistance,
+                  std::uint32_t layerMask, RayHit& hit);
 // The exact test of one shape placed at t: boxes and planes here, the rest by Bullet's own test.
 bool rayShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& t,
               const btVector3& from, const btVector3& direction, float maxDistance, float& distance,

@@ -33,27 +33,68 @@ struct Forces {
     float slipY = 0.0f;
 };
 
+// A friction curve read at slips measured in its own extremum slips (1 at the extremum): the same
+// values as WheelFrictionCurve::evaluate, with its divisions done once a step instead of at every read.
+struct ScaledCurve {
+    explicit ScaledCurve(const WheelFrictionCurve& curve)
+        : curve(curve),
+          bendEnd(std::max(curve.asymptoteSlip, std::max(curve.extremumSlip, 1e-6f)) /
+                  std::max(curve.extremumSlip, 1e-6f)),
+          perBend(bendEnd > 1.0f ? 1.0f / (bendEnd - 1.0f) : 0.0f) {}
+
+    // x >= 0.
+    float at(float x) const {
+        float value;
+        if (x < 1.0f) {
+            value = curve.extremumValue * x * (2.0f - x);
+        } else if (x < bendEnd) {
+            const float t = (x - 1.0f) * perBend;
+            value = curve.extremumValue +
+                    (curve.asymptoteValue - curve.extremumValue) * t * t * (3.0f - 2.0f * t);
+        } else {
+            value = curve.asymptoteValue;
+        }
+        return value * curve.stiffness;
+    }
+
+    const WheelFrictionCurve& curve;
+    float bendEnd;  // the asymptote slip, in extremum slips
+    float perBend;
+};
+
 // What stays fixed over the step.
 struct Step {
     Step(const TyreInput& in, int substeps)
         : in(in),
           h(in.seconds / static_cast<float>(substeps)),
-          perInertia(1.0f / in.inertia),
-          forwardExtremum(std::max(in.forward.extremumSlip, 1e-6f)),
-          sidewaysExtremum(std::max(in.sideways.extremumSlip, 1e-6f)),
+          spinPerTorque(h / in.inertia),
+          perForwardExtremum(1.0f / std::max(in.forward.extremumSlip, 1e-6f)),
+          perSidewaysExtremum(1.0f / std::max(in.sideways.extremumSlip, 1e-6f)),
+          perForwardMass(1.0f / in.forwardMass),
+          perSidewaysMass(1.0f / in.sidewaysMass),
+          forward(in.forward),
+          sideways(in.sideways),
           peakX(in.forward.peak() * in.load),
           peakY(in.sideways.peak() * in.load),
+          perPeakX(peakX > 0.0f ? 1.0f / peakX : 0.0f),
+          perPeakY(peakY > 0.0f ? 1.0f / peakY : 0.0f),
           stopHeld(in.forwardMass / h),
           stopRolling(1.0f / (h * (1.0f / in.forwardMass + in.radius * in.radius / in.inertia))),
           stopSideways(in.sidewaysMass / h) {}
 
     const TyreInput& in;
     float h;
-    float perInertia;
-    float forwardExtremum;
-    float sidewaysExtremum;
+    float spinPerTorque;  // spin change per newton metre over a sub-step
+    float perForwardExtremum;
+    float perSidewaysExtremum;
+    float perForwardMass;
+    float perSidewaysMass;
+    ScaledCurve forward;
+    ScaledCurve sideways;
     float peakX;
     float peakY;
+    float perPeakX;
+    float perPeakY;
     float stopHeld;  // force per m/s of slip that stops the patch within a sub-step
     float stopRolling;
     float stopSideways;
@@ -67,13 +108,13 @@ float notPast(float force, float stop) {
 // Combined slip: each curve is read at the slip's length measured in its own extremum slips, so the
 // two forces together stay inside the friction ellipse.
 void slideForces(const Step& step, Forces& f) {
-    const float a = f.slipX / step.forwardExtremum;
-    const float b = f.slipY / step.sidewaysExtremum;
+    const float a = f.slipX * step.perForwardExtremum;
+    const float b = f.slipY * step.perSidewaysExtremum;
     const float combined = std::sqrt(a * a + b * b);
     if (combined < 1e-6f) return;
     const float share = step.in.load / combined;
-    f.x = step.in.forward.evaluate(combined * step.forwardExtremum) * share * a;
-    f.y = -step.in.sideways.evaluate(combined * step.sidewaysExtremum) * share * b;
+    f.x = step.forward.at(combined) * share * a;
+    f.y = -step.sideways.at(combined) * share * b;
 }
 
 // Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per
@@ -89,7 +130,8 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
     const float still = clamp01(1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed);
     f.x += (stopX - f.x) * still + (notPast(f.x, stopX) - f.x) * (1.0f - still);
     f.y += (stopY - f.y) * still + (notPast(f.y, stopY) - f.y) * (1.0f - still);
-    const float ellipse = (f.x / step.peakX) * (f.x / step.peakX) + (f.y / step.peakY) * (f.y / step.peakY);
+    const float x = f.x * step.perPeakX, y = f.y * step.perPeakY;
+    const float ellipse = x * x + y * y;
     if (ellipse > 1.0f) {
         const float shrink = 1.0f / std::sqrt(ellipse);
         f.x *= shrink;
@@ -103,13 +145,13 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
 float brakeTorque(const Step& step, float sidewaysForce) {
     const float brake = std::max(step.in.brakeTorque, 0.0f);
     if (!step.in.antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return brake;
-    const float sideways = std::min(std::fabs(sidewaysForce) / step.peakY, 1.0f);
+    const float sideways = std::min(std::fabs(sidewaysForce) * step.perPeakY, 1.0f);
     const float free = step.peakX * std::sqrt(1.0f - sideways * sideways);
     return std::min(brake, kAntiLockShare * free * step.in.radius);
 }
 
-float driven(const TyreInput& in, float spin, float h) {
-    return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * h / in.inertia, -kMaxSpin, kMaxSpin);
+float driven(const TyreInput& in, float spin, float spinPerTorque) {
+    return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * spinPerTorque, -kMaxSpin, kMaxSpin);
 }
 
 int substepsFor(const TyreInput& in) {
@@ -130,8 +172,8 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
     float sideways = 0.0f;
     for (int i = 0; i < substeps; ++i) {
         const float brake = brakeTorque(step, sideways);
-        const float brakeStep = brake * step.h * step.perInertia;
-        const float free = driven(in, spin, step.h);
+        const float brakeStep = brake * step.spinPerTorque;
+        const float free = driven(in, spin, step.spinPerTorque);
         Forces f;
         if (brakeStep > 0.0f && std::fabs(free) <= brakeStep) {
             // The brake holds the wheel: the patch slides or sticks, up to what the brake can take.
@@ -142,10 +184,10 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
             // Brake first, then the ground answers the wheel's new speed.
             spin = moveTowards(free, 0.0f, brakeStep);
             f = groundForces(step, patch, spin * r, step.stopRolling);
-            spin -= f.x * r * step.h * step.perInertia;
+            spin -= f.x * r * step.spinPerTorque;
         }
-        patch.vx += (in.forwardGravity + f.x / in.forwardMass) * step.h;
-        patch.vy += (in.sidewaysGravity + f.y / in.sidewaysMass) * step.h;
+        patch.vx += (in.forwardGravity + f.x * step.perForwardMass) * step.h;
+        patch.vy += (in.sidewaysGravity + f.y * step.perSidewaysMass) * step.h;
         out.forwardForce += f.x * share;
         out.sidewaysForce += f.y * share;
         out.forwardSlip += f.slipX * share;
@@ -156,7 +198,7 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
 }
 
 void spinFree(const TyreInput& in, float& spin) {
-    spin = moveTowards(driven(in, spin, in.seconds), 0.0f,
+    spin = moveTowards(driven(in, spin, in.seconds / in.inertia), 0.0f,
                        std::max(in.brakeTorque, 0.0f) * in.seconds / in.inertia);
 }
 

@@ -186,16 +186,17 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
         rb.activate(true);
     }
     // One walk of the broadphase for the box round all the wheels' rays; each ray then tests the few
-    // objects found.
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    // objects (and mesh triangles) found.
+    std::vector<btVector3>& ends = world.state().wheelRayEnds;
+    ends.clear();
     for (WheelCollider* wheel : s.wheels) {
         wheel->mount_ = wheel->mount();
         const btVector3 top = detail::toBt(wheel->mount_.point);
-        const btVector3 bottom = top + detail::toBt(wheel->mount_.down) * wheel->reach();
-        low.setMin(top), low.setMin(bottom), high.setMax(top), high.setMax(bottom);
+        ends.push_back(top);
+        ends.push_back(top + detail::toBt(wheel->mount_.down) * wheel->reach());
     }
-    std::vector<const btCollisionObject*>& near = world.state().nearWheels;
-    detail::gatherCandidates(world.state().broadphase, low, high, &rb, near);
+    detail::NearRays& near = world.state().nearWheels;
+    detail::gatherNearRays(world.state().broadphase, ends, &rb, near);
     std::vector<Vec3>& arms = world.state().wheelArms;
     arms.clear();
     int grounded = 0;
@@ -219,7 +220,7 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
 }
 
 void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState& body,
-                                   const std::vector<const btCollisionObject*>& near) {
+                                   const detail::NearRays& near) {
     detail::RayHit ray;
     grounded_ = detail::castRayAmong(near, detail::toBt(mount_.point), detail::toBt(mount_.down), reach(),
                                      world.collisionMask(body.layer), ray);

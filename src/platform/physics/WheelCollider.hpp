@@ -1,13 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/physics/WheelSettings.hpp"
 #include "platform/scene/Component.hpp"
-
-class btCollisionObject;
 
 namespace engine {
 
@@ -16,6 +12,7 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct BodyState;
+struct NearRays;
 struct WorldState;
 }  // namespace detail
 
@@ -101,8 +98,7 @@ class WheelCollider : public Component {
     Mount mount() const;
     // How far down the suspension the ray looks: the whole travel and the wheel.
     float reach() const { return suspensionDistance_ + radius_; }
-    void castSuspension(PhysicsWorld& world, const detail::BodyState& body,
-                        const std::vector<const btCollisionObject*>& near);
+    void castSuspension(PhysicsWorld& world, const detail::BodyState& body, const detail::NearRays& near);
     void applyForces(detail::BodyState& body, int groundedWheels, float seconds);
     void advanceSpin(float seconds);
     Vec3 forceAppPoint() const;

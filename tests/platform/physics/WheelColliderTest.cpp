@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/math/Mathf.hpp"
+#include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsTestSupport.hpp"
 #include "platform/physics/WheelCollider.hpp"
 
@@ -352,6 +355,46 @@ TEST_F(WheelColliderTest, EachWheelStandsOnWhatIsUnderItself) {
         ASSERT_TRUE(hit.collider);
         EXPECT_EQ(hit.collider->gameObject().name(), expected[i].ground);
         EXPECT_NEAR(hit.point.y, expected[i].height, 0.01f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Wheels on a bumpy mesh, turned and moved away from the world's origin, find its surface exactly where
+// a ray from the world does: the same point and normal on the same triangle.
+TEST_F(WheelColliderTest, WheelsOnAMeshStandOnItsSurface) {
+    constexpr int kCells = 12;
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (int i = 0; i <= kCells; ++i)
+        for (int j = 0; j <= kCells; ++j) {
+            const float x = static_cast<float>(i) - kCells * 0.5f, z = static_cast<float>(j) - kCells * 0.5f;
+            vertices.push_back({x, 0.2f + 0.05f * std::sin(x * 1.3f) + 0.04f * std::cos(z * 0.9f), z});
+        }
+    auto at = [](int i, int j) { return static_cast<std::uint32_t>(i * (kCells + 1) + j); };
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j)
+            for (std::uint32_t index :
+                 {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)})
+                indices.push_back(index);
+    GameObject& terrain = GameObject::create("Terrain");
+    terrain.transform().setPosition({40, 0.1f, -25});
+    terrain.transform().setRotation(Quat::angleAxis(30.0f, Vec3::up()));
+    terrain.addComponent<MeshCollider>().setMesh(vertices, indices);
+    car->transform().setPosition({40, kRestHeight + 0.5f, -25});
+    seconds(1.0f);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("wheel " + std::to_string(i));
+        WheelHit hit;
+        ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+        ASSERT_TRUE(hit.collider);
+        EXPECT_EQ(hit.collider->gameObject().name(), "Terrain");
+        const auto probe = physics().raycast(hit.point + Vec3::up(), Vec3::down(), 2.0f);
+        ASSERT_TRUE(probe);
+        EXPECT_LT(distance(probe->point, hit.point), 1e-3f);
+        EXPECT_LT(distance(probe->normal, hit.normal), 1e-3f);
     }
 }
 
