@@ -1,7 +1,8 @@
 // The driving scene "Scene" in the city. Its build from content, headless: the whole scene (the layout,
-// the traffic network, the city's merged meshes and colliders, the chosen car and the HUD) as a share of
-// its 500 ms goal, against the test drive (the same car and HUD on a plain marked ground) as the peer
-// that shows what the city itself adds. With a display (run under xvfb-run), whole frames of the city at
+// the traffic network, the city's merged meshes and colliders, the highway, every player car with its
+// fitted items, the HUD and the game manager waking the active car) as a share of its 500 ms goal,
+// against the city alone (the layout, the network and the city's meshes and colliders) as the peer
+// that shows what the rest adds. With a display (run under xvfb-run), whole frames of the city at
 // 1280x720 while the car drives down its street, at each quality level: fps, draw calls and triangles,
 // and the simulation's share of the 16.7 ms frame apart from the render hook's.
 #include <benchmark/benchmark.h>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
@@ -21,8 +24,9 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/window/Display.hpp"
+#include "scenes/CityBuilder.hpp"
 #include "scenes/DrivingScene.hpp"
-#include "scenes/TestDriveScene.hpp"
+#include "traffic/CityLayout.hpp"
 #include "traffic/WaypointSystem.hpp"
 #include "vehicle/CarMovement.hpp"
 
@@ -41,26 +45,38 @@ double millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Loads a scene to the end; false when it did not finish or left no player car.
+// Loads a scene to the end; false when it did not finish.
 bool load(Engine& engine, const char* name, SceneBuilder builder) {
     engine.registerScene(name, std::move(builder));
     const auto operation = engine.loadSceneAsync(name);
     for (int i = 0; i < 120 && !operation->isDone(); ++i)
         engine.runFrame(kFrame);
-    return operation->isDone() && game::CarMovement::playerCar;
+    return operation->isDone();
 }
 
-void build(benchmark::State& state, const char* name, SceneBuilder builder, bool city) {
+// The peer: what the scene builds of the city, and nothing else.
+SceneBuild buildCityAlone(Scene&) {
+    std::vector<std::string> errors;
+    const std::optional<game::CityLayout> layout = game::CityLayout::load(errors);
+    if (!layout) co_return;
+    GameObject::create("WaypointSystem").addComponent<game::WaypointSystem>();
+    scenes::buildCity(*layout);
+}
+
+void build(benchmark::State& state, const char* name, SceneBuilder builder, bool cars) {
     Clock::duration total{};
     for (auto _ : state) {
         const auto start = Clock::now();
         Engine engine;
         const bool built = load(engine, name, builder);
         total += Clock::now() - start;
-        // Both builds must end with the car ready to drive; the city's also with its map and network.
+        // Both builds must end with the city's map and network; the scene's also with the car ready to
+        // drive and every car of the garage standing by.
         const bool cityThere = GameObject::find("Map") && game::WaypointSystem::instance &&
                                game::WaypointSystem::instance->getWaypoints().getCount() > 0;
-        if (!built || cityThere != city) {
+        const bool carsThere = game::CarMovement::playerCar && game::GameManager::instance &&
+                               game::GameManager::instance->PlayerCars.size() >= 5;
+        if (!built || !cityThere || carsThere != cars) {
             state.SkipWithError("the scene was not built as expected");
             return;
         }
@@ -74,8 +90,8 @@ void buildCityScene(benchmark::State& state) {
     build(state, "Scene", scenes::buildDrivingScene, true);
 }
 
-void buildTestDrive(benchmark::State& state) {
-    build(state, "TestDrive", scenes::buildTestDriveScene, false);
+void buildCityPeer(benchmark::State& state) {
+    build(state, "City", buildCityAlone, false);
 }
 
 template <class... Args>
@@ -127,7 +143,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("build_scene/city", buildCityScene)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("build_scene/test_drive_peer", buildTestDrive)
+    benchmark::RegisterBenchmark("build_scene/city_alone_peer", buildCityPeer)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     DisplaySettings settings;

@@ -1,6 +1,6 @@
-// Whole frames of the test drive (the car driving a circle on the marked ground, under the full driving
-// HUD) at 1280x720 in a real window at each quality level, and where the frame's time goes, as shares of
-// the 16.7 ms budget: simulation_ms is the frame without its render hook (fixed steps with physics_ms of
+// Whole frames of the driving scene (the car driving down the city's street and back, under the full
+// driving HUD) at 1280x720 in a real window at each quality level, and where the frame's time goes, as shares
+// of the 16.7 ms budget: simulation_ms is the frame without its render hook (fixed steps with physics_ms of
 // Bullet and tyres, the components' updates, layout and audio), render_ms the render hook (3D and UI
 // drawing), present_ms the swap. The same frames with the HUD's canvas switched off follow; there
 // render_ms is the 3D alone and ui_ms the difference to the frames with the HUD. Between them, the frames
@@ -26,7 +26,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/window/Display.hpp"
-#include "scenes/TestDriveScene.hpp"
+#include "scenes/DrivingScene.hpp"
 
 namespace {
 
@@ -54,9 +54,9 @@ std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::dur
     };
 }
 
-void loadTestDrive(Engine& engine) {
-    engine.registerScene("TestDrive", scenes::buildTestDriveScene);
-    const auto operation = engine.loadSceneAsync("TestDrive");
+void loadDrivingScene(Engine& engine) {
+    engine.registerScene("Scene", scenes::buildDrivingScene);
+    const auto operation = engine.loadSceneAsync("Scene");
     for (int i = 0; i < 60 && !operation->isDone(); ++i)
         engine.runFrame(kFrame);
 }
@@ -68,15 +68,15 @@ void driveFrames(benchmark::State& state, Shown shown) {
     Quality::setLevel(quality);
     Engine engine;
     display->attach(engine);
-    loadTestDrive(engine);
+    loadDrivingScene(engine);
     if (GameObject* hud = GameObject::find("DrivingHud")) hud->setActive(shown != Shown::Nothing);
     if (GameObject* minimap = GameObject::find("MinimapFrame"))
         minimap->setActive(shown == Shown::Everything);
-    // Full throttle on a right-hand circle: the car keeps moving and stays on the ground.
+    // Full throttle down the street, then back now and then: the car keeps moving within the city.
     Input::injectKey(Key::W, true);
-    Input::injectKey(Key::D, true);
     for (int i = 0; i < 120; ++i)
         engine.runFrame(kFrame);
+    bool forward = true;
     Clock::duration physics{}, render{}, present{}, frames{};
     engine.physicsStep = timed(engine.physicsStep, physics);
     engine.render = timed(engine.render, render);
@@ -87,6 +87,11 @@ void driveFrames(benchmark::State& state, Shown shown) {
         const auto swap = Clock::now();
         display->present();
         present += Clock::now() - swap;
+        if (state.iterations() % 240 == 0) {
+            forward = !forward;
+            Input::injectKey(Key::W, forward);
+            Input::injectKey(Key::S, !forward);
+        }
     }
     Input::reset();
     const double n = static_cast<double>(state.iterations());

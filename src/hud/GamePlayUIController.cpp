@@ -146,6 +146,7 @@ void GamePlayUIController::MenuEvent() {
 }
 
 void GamePlayUIController::RestartEvent() {
+    if (leavingDrive) leavingDrive();
     engine::adverts().hideBanner();
     muteEffects(false);
     if (LevelManager::instance)
@@ -159,6 +160,7 @@ void GamePlayUIController::HomeEvent() {
 }
 
 void GamePlayUIController::leaveDrive() {
+    if (leavingDrive) leavingDrive();
     engine::adverts().hideBanner();
     muteEffects(false);
     if (LoadingManager::instance)

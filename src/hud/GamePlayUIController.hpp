@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Object.hpp"
@@ -29,6 +31,8 @@ class GamePlayUIController : public engine::Component {
     bool handbrake = false;
     // The player car, when none is given.
     engine::Ref<CarMovement> car;
+    // Runs as the drive is left for the garage or restarted: a free ride that earns pays then.
+    std::function<void()> leavingDrive;
 
     static constexpr const char* kGarageScene = "Garage";
     // Time stops this long (scaled seconds) after the pause button, so the pause panel shows first.

@@ -14,8 +14,8 @@ class LevelManager : public engine::Component {
   public:
     static inline engine::Ref<LevelManager> instance;
 
-    // The scene every level kind is driven in. The test drive stands in until the driving scene exists.
-    static constexpr const char* kDrivingScene = "TestDrive";
+    // The scene every level kind is driven in.
+    static constexpr const char* kDrivingScene = "Scene";
 
     // Never empty: an empty record until authored levels arrive.
     std::shared_ptr<Level> activeLevel = std::make_shared<Level>();

@@ -5,10 +5,6 @@
 
 namespace scenes {
 
-// Flat ground to drive on: an asphalt plane with a marked road along +z (lanes, edges and a cross line
-// every 50 m, so speed shows), cones along the edges and crates beside the road for scale; the sun.
-void buildDriveGround();
-
 // The sun over a driving scene, high in the south-west.
 void buildSun();
 

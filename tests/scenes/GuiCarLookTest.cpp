@@ -8,8 +8,11 @@
 #include <string>
 
 #include "garage/GarageFixture.hpp"
+#include "platform/physics/PlaneCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/GlRenderer.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/MeshShapes.hpp"
 #include "platform/window/Window.hpp"
 #include "scenes/CarItemModels.hpp"
 #include "scenes/DriveWorld.hpp"
@@ -17,6 +20,15 @@
 namespace {
 
 using engine::RgbImage;
+
+// Grey asphalt in the sun to stand the car on.
+void buildGround() {
+    engine::GameObject& ground = engine::GameObject::create("Ground");
+    ground.addComponent<engine::PlaneCollider>();
+    ground.addComponent<engine::MeshRenderer>(engine::meshes::box({200.0f, 0.02f, 200.0f}),
+                                              engine::Color{0.24f, 0.25f, 0.27f, 1.0f});
+    scenes::buildSun();
+}
 
 class GuiRenderCar : public testing_support::GarageFixture {
   protected:
@@ -30,7 +42,7 @@ class GuiRenderCar : public testing_support::GarageFixture {
         if (!window) GTEST_SKIP() << "no display (" << error << "); run under xvfb-run to draw";
         renderer = std::make_unique<engine::GlRenderer>(*window);
         ASSERT_TRUE(renderer->ready());
-        scenes::buildDriveGround();
+        buildGround();
     }
 
     void TearDown() override {

@@ -1,4 +1,4 @@
-// The test drive's first frames in a real window; run under xvfb-run. Without a display they skip.
+// The driving scene's first frames in a real window; run under xvfb-run. Without a display they skip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,12 +21,12 @@ class GuiRenderDrive : public ::testing::Test {
             GTEST_SKIP() << "no display (" << error << "); run under xvfb-run to draw";
     }
 
-    // The test drive's frame N, with an input script when given one.
+    // The driving scene's frame N, with an input script when given one.
     Shot shoot(int frame, const std::string& script = {}) {
         return testing_support::shootProgram(
             dir.path(), "drive" + std::to_string(frame),
-            "--scene TestDrive --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight),
-            frame, script);
+            "--scene Scene --width " + std::to_string(kWidth) + " --height " + std::to_string(kHeight), frame,
+            script);
     }
 
     testing_support::TempDir dir;
@@ -47,7 +47,8 @@ TEST_F(GuiRenderDrive, TheFirstFramesShowTheCarUnderTheSkyWithTheHudAround) {
     const Shot shot = shoot(kFirstLook);
     ASSERT_EQ(shot.width, kWidth);
     EXPECT_GT(shot.count(200, 180, 440, 330, carPaint), 2000) << "the car, centre bottom";
-    EXPECT_GT(shot.count(200, 0, 440, 40, sky), 3000) << "sky above";
+    // Down the street between the buildings.
+    EXPECT_GT(shot.count(295, 40, 345, 110, sky), 400) << "sky above the street";
     // The steering wheel bottom left: its red top mark and its light hub over the dark road.
     const auto red = [](const unsigned char* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
     EXPECT_GT(shot.count(75, 200, 92, 225, red), 30) << "the wheel's top mark";
@@ -66,7 +67,7 @@ TEST_F(GuiRenderDrive, HoldingTheThrottleKeyDrivesTheCarAlong) {
     ASSERT_EQ(still.width, kWidth);
     ASSERT_EQ(driven.width, kWidth);
     EXPECT_GT(driven.differing(still, 250, 10, 390, 60), 150) << "the speed shows a number other than 00";
-    EXPECT_GT(driven.differing(still, 0, 200, kWidth, 360), 3000) << "the road moved under the car";
+    EXPECT_GT(driven.differing(still, 0, 40, kWidth, 360), 6000) << "the street moved past the car";
     EXPECT_GT(driven.count(200, 180, 440, 330, carPaint), 2000) << "the camera stays behind the car";
 }
 

@@ -9,20 +9,40 @@
 #include "hud/Pedals.hpp"
 #include "hud/WheelSteering.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/PlaneCollider.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Text.hpp"
-#include "scenes/TestDriveScene.hpp"
+#include "scenes/DriveWorld.hpp"
+#include "scenes/DrivingScene.hpp"
 #include "support/EngineFixture.hpp"
 #include "vehicle/CarAssembly.hpp"
 #include "vehicle/CarContent.hpp"
 
 namespace testing_support {
 
-// The test-drive scene as the game builds it, on a fixed clock of one physics step per frame.
+// The car of a fresh save: the garage's first.
+inline constexpr const char* kDrivenCar = "coupe";
+
+// Flat ground and nothing on it, for driving without kerbs or buildings in the way, with the player's
+// side of the driving scene as the game builds it: the HUD, the player cars and the game manager, which
+// starts the car at the origin facing +z.
+inline engine::SceneBuild buildDrivePad(engine::Scene&) {
+    engine::GameObject& ground = engine::GameObject::create("Ground");
+    ground.setTag("Ground");
+    ground.addComponent<engine::PlaneCollider>();
+    scenes::buildSun();
+    co_yield 0.3f;
+    scenes::buildDriver(engine::Vec3::zero(), 0.0f);
+}
+
+// A driving scene, the pad unless a test asks for the game's "Scene", on a fixed clock of one physics
+// step per frame.
 class DriveFixture : public EngineFixture {
   protected:
     static constexpr float kStep = 0.02f;
+    static constexpr const char* kPad = "DrivePad";
 
     DriveFixture() {
         engine::installResources(std::make_unique<engine::Resources>(
@@ -34,9 +54,11 @@ class DriveFixture : public EngineFixture {
     }
 
     // Loads the scene, sets the car's gearbox type and lets the car settle on its wheels.
-    game::CarMovement& loadScene(game::GearTypes type = game::GearTypes::FullAutomatic) {
-        engine.registerScene("TestDrive", scenes::buildTestDriveScene);
-        const auto operation = engine.loadSceneAsync("TestDrive");
+    game::CarMovement& loadScene(game::GearTypes type = game::GearTypes::FullAutomatic,
+                                 const char* scene = kPad) {
+        engine.registerScene(kPad, buildDrivePad);
+        engine.registerScene("Scene", scenes::buildDrivingScene);
+        const auto operation = engine.loadSceneAsync(scene);
         for (int i = 0; i < 20 && !operation->isDone(); ++i)
             frames(1, kStep);
         EXPECT_TRUE(operation->isDone());
@@ -53,8 +75,7 @@ class DriveFixture : public EngineFixture {
     // One more car of the shipped content, beside the scene's.
     game::CarMovement& extraCar(game::GameMode mode) {
         const game::CarContentList list = game::loadCarContent();
-        game::CarMovement& made =
-            game::assembleCar(*list.find(scenes::kTestDriveCar), {6.0f, 0.8f, 0.0f}, 0.0f, mode);
+        game::CarMovement& made = game::assembleCar(*list.find(kDrivenCar), {6.0f, 0.8f, 0.0f}, 0.0f, mode);
         made.gameObject().setActive(true);
         seconds(1.0f);
         return made;

@@ -1,5 +1,5 @@
-// The test drive as a player meets it: the car's drawn body and wheels, its lamps, the HUD controls and
-// the camera rig, headless.
+// The driving scene as a player meets it: the car's drawn body and wheels on the city's street, its
+// lamps, the HUD controls and the camera rig, headless.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,13 +20,13 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-class TestDriveLook : public testing_support::DriveFixture {
+class DrivingSceneLook : public testing_support::DriveFixture {
   protected:
     void SetUp() override {
         engine::Canvas::setScreenSize({1920, 1080});
-        loadScene();
+        loadScene(game::GearTypes::FullAutomatic, "Scene");
         events = &GameObject::create("EventSystem").addComponent<engine::EventSystem>();
-        content = *game::loadCarContent().find(scenes::kTestDriveCar);
+        content = *game::loadCarContent().find(testing_support::kDrivenCar);
     }
 
     // The named part of the car's model, searched under the car.
@@ -51,7 +51,7 @@ class TestDriveLook : public testing_support::DriveFixture {
     game::CarContent content;
 };
 
-TEST_F(TestDriveLook, TheCarSitsOnItsTyresWithTheBodyClearOfTheGround) {
+TEST_F(DrivingSceneLook, TheCarSitsOnItsTyresWithTheBodyClearOfTheGround) {
     for (const char* wheel : {"FrontLeft/FrontLeftModel/Tyre", "RearRight/RearRightModel/Tyre"}) {
         const float tyreBottom = carPart(wheel).position().y - content.wheel.radius;
         EXPECT_NEAR(tyreBottom, 0.0f, 0.04f) << wheel << " touches the ground";
@@ -62,7 +62,7 @@ TEST_F(TestDriveLook, TheCarSitsOnItsTyresWithTheBodyClearOfTheGround) {
     EXPECT_LT(bodyBottom, content.wheel.radius) << "the body does not float above its wheels";
 }
 
-TEST_F(TestDriveLook, TheWheelsTurnAsTheCarDrivesAndTheFrontOnesSteer) {
+TEST_F(DrivingSceneLook, TheWheelsTurnAsTheCarDrivesAndTheFrontOnesSteer) {
     // The fitted stock rim, copied from the front-left wheel, carries the spokes.
     engine::Transform& spoke = carPart("RearLeft/RearLeftModel/RimStock");
     const Vec3 before = spoke.up();
@@ -80,7 +80,7 @@ TEST_F(TestDriveLook, TheWheelsTurnAsTheCarDrivesAndTheFrontOnesSteer) {
     steerKeys(0.0f);
 }
 
-TEST_F(TestDriveLook, TheBrakeLampsLightWhileBraking) {
+TEST_F(DrivingSceneLook, TheBrakeLampsLightWhileBraking) {
     GameObject& brakeLamps = carPart("BrakeLight").gameObject();
     ASSERT_NE(carPart("BrakeLight/BrakeLamp").gameObject().getComponent<engine::MeshRenderer>(), nullptr);
     ASSERT_TRUE(accelerateTo(30.0f));
@@ -90,7 +90,7 @@ TEST_F(TestDriveLook, TheBrakeLampsLightWhileBraking) {
     EXPECT_TRUE(brakeLamps.activeInHierarchy());
 }
 
-TEST_F(TestDriveLook, TheHudPedalsAndHandBrakeActWhileHeld) {
+TEST_F(DrivingSceneLook, TheHudPedalsAndHandBrakeActWhileHeld) {
     press("ThrottlePedal", true);
     seconds(0.5f);
     EXPECT_NEAR(pedals->getValue(), 0.5f, 0.03f);
@@ -109,7 +109,7 @@ TEST_F(TestDriveLook, TheHudPedalsAndHandBrakeActWhileHeld) {
     EXPECT_FALSE(car->hooks.driver().handBrake);
 }
 
-TEST_F(TestDriveLook, AHeldPedalGoesDownUnderAFingerOrAKeyAndComesUpWhenLetGo) {
+TEST_F(DrivingSceneLook, AHeldPedalGoesDownUnderAFingerOrAKeyAndComesUpWhenLetGo) {
     struct Shown {
         float height;
         float foot;
@@ -136,7 +136,7 @@ TEST_F(TestDriveLook, AHeldPedalGoesDownUnderAFingerOrAKeyAndComesUpWhenLetGo) {
     EXPECT_NEAR(shown("BrakePedal").height, brakeUp.height, 0.5f);
 }
 
-TEST_F(TestDriveLook, TheHudDialsCarryFiguresAtTheirLongTicks) {
+TEST_F(DrivingSceneLook, TheHudDialsCarryFiguresAtTheirLongTicks) {
     const auto figures = [](const char* dial) {
         std::string shown;
         for (int i = 0; i < 5; ++i) {
@@ -152,7 +152,7 @@ TEST_F(TestDriveLook, TheHudDialsCarryFiguresAtTheirLongTicks) {
     EXPECT_EQ(game::CarDashboards::instance->rpmDashboard.maxValue, 8000);
 }
 
-TEST_F(TestDriveLook, TheCameraButtonAndTheCKeySwitchBetweenExteriorAndInterior) {
+TEST_F(DrivingSceneLook, TheCameraButtonAndTheCKeySwitchBetweenExteriorAndInterior) {
     auto* rig = car->getComponent<game::CarCameras>();
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(rig->activeCam().camName, "Exterior");
@@ -167,7 +167,7 @@ TEST_F(TestDriveLook, TheCameraButtonAndTheCKeySwitchBetweenExteriorAndInterior)
     EXPECT_EQ(rig->activeCam().camName, "Exterior");
 }
 
-TEST_F(TestDriveLook, TheHudDialsFollowTheCar) {
+TEST_F(DrivingSceneLook, TheHudDialsFollowTheCar) {
     auto* dials = game::CarDashboards::instance.get();
     ASSERT_NE(dials, nullptr);
     EXPECT_GT(dials->speedDashboard.maxValue, 0);

@@ -1,0 +1,252 @@
+#include "modes/GameManager.hpp"
+
+#include <string>
+
+#include "core/PrefsManager.hpp"
+#include "hud/CarCameras.hpp"
+#include "hud/GamePlayUIController.hpp"
+#include "hud/MinimapBarManager.hpp"
+#include "levels/Level.hpp"
+#include "levels/LevelManager.hpp"
+#include "localisation/LanguageManager.hpp"
+#include "localisation/TextFormat.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/scene/Singleton.hpp"
+#include "services/DialogPanel.hpp"
+#include "traffic/GPSSystem.hpp"
+#include "vehicle/CloseOvertakeSensor.hpp"
+
+namespace game {
+namespace {
+
+// The level the player chose; none in a scene opened without the level manager.
+const Level* chosenLevel() {
+    const LevelManager* levels = LevelManager::instance.get();
+    return levels ? levels->activeLevel.get() : nullptr;
+}
+
+// Such a scene drives a level of the kind Null.
+const Level& activeLevel() {
+    static const Level none;
+    const Level* chosen = chosenLevel();
+    return chosen ? *chosen : none;
+}
+
+std::string text(std::string_view key) {
+    LanguageManager* language = LanguageManager::instance();
+    return language ? language->GetKeyValue(key, TextTransform::Default) : std::string();
+}
+
+std::string freeRideName(std::string_view where) {
+    return text("FREE_RIDE") + " (" + text(where) + ")";
+}
+
+bool highwayFreeRide(LevelType kind) {
+    return kind == LevelType::FreeOneWay || kind == LevelType::FreeTwoWay;
+}
+
+void setShown(engine::GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void showParent(const engine::Ref<engine::Text>& text, bool shown) {
+    if (engine::Transform* parent = text ? text->transform().parent() : nullptr)
+        parent->gameObject().setActive(shown);
+}
+
+}  // namespace
+
+void GameManager::awake() {
+    if (!engine::registerSingleton(instance, *this)) return;
+    create();
+}
+
+void GameManager::onDestroy() {
+    if (instance.get() != this) return;
+    instance = {};
+    if (highwayStarted_) CarCameras::highwayRoadRotation = {};
+}
+
+void GameManager::references(engine::ReferenceVisitor& visit) {
+    visit(aiCarPool);
+    visit(aiParkPoints);
+    for (Car& car : PlayerCars)
+        car.references(visit);
+    visit(gpsPivot, checkPoint, finishPoint, playerCar, distanceText);
+    visit(highwayMap.parts);
+    visit(highwayMap.partGroup, highwayMap.hud.wrongWayText, highwayMap.hud.closeOvertakesText,
+          highwayMap.hud.CloseOvertakeCounterUI);
+}
+
+const Car* GameManager::getCarWithId(std::string_view id) const {
+    const std::string wanted = id.empty() ? PrefsManager::ActiveCarId() : std::string(id);
+    for (const Car& car : PlayerCars)
+        if (car.getId() == wanted) return &car;
+    return nullptr;
+}
+
+void GameManager::create() {
+    const Level& level = activeLevel();
+    const bool placed = placePlayerCar(level);
+    startKind(level);
+    engine::log::info("Starting Mode: " + std::string(levelTypeName(level.getActiveMode())));
+    if (GPSSystem* gps = GPSSystem::instance.get(); gps && placed) gps->setTarget(*playerCar);
+    bringTrafficToLife();
+}
+
+// The active car at the level's start, awake; the first player car when the save names one the scene
+// does not have.
+bool GameManager::placePlayerCar(const Level& level) {
+    const Car* car = getCarWithId();
+    if (!car && !PlayerCars.empty()) {
+        car = &PlayerCars.front();
+        engine::log::warning("GameManager: no player car '" + PrefsManager::ActiveCarId() +
+                             "' in the scene; driving '" + car->getId() + "'");
+    }
+    if (!car || !car->car) {
+        engine::log::error("GameManager: the scene has no player car to drive");
+        return false;
+    }
+    playerCar = car->car;
+    // Without a chosen level the car starts where the scene stands it.
+    if (chosenLevel()) {
+        engine::Transform& pose = playerCar->transform();
+        // The start point lies on the ground; the car keeps the height it was built at, on its wheels.
+        pose.setPosition(level.playerStartPoint + engine::Vec3{0.0f, pose.position().y, 0.0f});
+        const engine::Vec3 angles = pose.localEulerAngles();
+        pose.setLocalEulerAngles({angles.x, level.playerStartYAngle, angles.z});
+    }
+    playerCar->setActive(true);
+    return true;
+}
+
+void GameManager::startKind(const Level& level) {
+    const LevelType kind = level.getActiveMode();
+    MinimapBarManager* bars = MinimapBarManager::instance.get();
+    switch (kind) {
+        case LevelType::FreeOneWay:
+        case LevelType::FreeTwoWay:
+            levelModeStr = freeRideName("HIGHWAY");
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
+            startRoutine(HighwayMode());
+            return;
+        case LevelType::FreeRide:
+            levelModeStr = freeRideName("CITY");
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
+            aiCarCount = level.freeRideTrafficDensity;
+            return;
+        // Until the tasks have their routines, each drives like a scene without a kind, in its traffic.
+        case LevelType::Checkpoint:
+            aiCarCount = level.checkpoint.traffic;
+            return;
+        case LevelType::Drift:
+            aiCarCount = level.drift.traffic;
+            return;
+        case LevelType::Park:
+            aiCarCount = level.park.traffic;
+            return;
+        case LevelType::Highway:
+            aiCarCount = level.highway.traffic;
+            return;
+        case LevelType::Null:
+            return;
+    }
+}
+
+void GameManager::bringTrafficToLife() {
+    int brought = 0;
+    while (brought < aiCarCount) {
+        if (aiCarPool.empty()) {
+            engine::log::warning("GameManager: the traffic pool ran out; " + std::to_string(brought) +
+                                 " of " + std::to_string(aiCarCount) + " traffic cars drive");
+            return;
+        }
+        std::uniform_int_distribution<std::size_t> pick(0, aiCarPool.size() - 1);
+        const auto chosen = aiCarPool.begin() + static_cast<std::ptrdiff_t>(pick(random_));
+        engine::GameObject* car = chosen->get();
+        aiCarPool.erase(chosen);
+        if (!car) continue;
+        car->setActive(true);
+        if (auto* body = car->getComponent<engine::Rigidbody>()) body->setIsKinematic(false);
+        ++brought;
+    }
+}
+
+engine::Routine GameManager::HighwayMode() {
+    const Level& level = activeLevel();
+    const LevelType kind = level.getActiveMode();
+    setShown(engine::GameObject::find("Map"), false);
+    attachHud();
+    highwayMap.Start();
+    highwayStarted_ = true;
+    aiCarCount = level.highway.traffic;
+    highwayMap.setCloseOvertakes(0);
+    const bool freeRide = highwayFreeRide(kind);
+    if (freeRide) aiCarCount = level.freeRideTrafficDensity;
+    earningFreeRide_ = freeRide && level.freeRideEarningMoney;
+    showParent(distanceText, !freeRide || earningFreeRide_);
+    showParent(highwayMap.hud.closeOvertakesText, !freeRide || earningFreeRide_);
+    setShown(checkPoint.get(), false);
+    setShown(finishPoint.get(), false);
+    followRoadWithCameras();
+    if (kind == LevelType::Highway || earningFreeRide_) senseCloseOvertakes();
+    while (true) {
+        highwayMap.Update();
+        showDistance();
+        co_await engine::nextFrame();
+    }
+}
+
+// The road shows its warnings and counts on the HUD, and leaving the drive ends the free ride.
+void GameManager::attachHud() {
+    GamePlayUIController* hud = GamePlayUIController::controller.get();
+    if (!hud) return;
+    highwayMap.hud = {hud->wrongWayText, hud->closeOvertakesText, hud->CloseOvertakeCounterUI};
+    distanceText = hud->distanceText;
+    engine::Ref<GameManager> self(*this);
+    hud->leavingDrive = [self] {
+        if (self) self->endFreeRide();
+    };
+}
+
+void GameManager::followRoadWithCameras() {
+    const engine::Ref<engine::Transform> group = highwayMap.partGroup;
+    CarCameras::highwayRoadRotation = [group]() -> std::optional<engine::Quat> {
+        if (!group) return std::nullopt;
+        return group->rotation();
+    };
+}
+
+void GameManager::senseCloseOvertakes() {
+    CarMovement* car = playerCar ? playerCar->getComponent<CarMovement>() : nullptr;
+    if (!car) return;
+    CloseOvertakeSensor& sensor = CloseOvertakeSensor::attach(*car);
+    engine::Ref<GameManager> self(*this);
+    sensor.counted = [self] {
+        if (self) self->highwayMap.setCloseOvertakes(self->highwayMap.CloseOvertakes() + 1);
+    };
+}
+
+void GameManager::showDistance() {
+    LanguageManager* language = LanguageManager::instance();
+    if (!distanceText || !language) return;
+    distanceText->setText(
+        language->GetKeyValueWithFormat("DISTANCE_WITH_VALUE", TextTransform::UpperCase,
+                                        {formatNumber(static_cast<double>(highwayMap.Distance()), "0000")}));
+}
+
+bool GameManager::endFreeRide() {
+    if (!earningFreeRide_ || rewardPaid_) return true;
+    // A failed write leaves the earnings unpaid, so a later ending may still pay them.
+    if (highwayMap.payFreeRideHighwayReward()) {
+        rewardPaid_ = true;
+        return true;
+    }
+    engine::log::error("GameManager: the free ride's earnings of " +
+                       std::to_string(highwayMap.FreeRideHighwayReward()) + " could not be saved");
+    DialogPanel::TellSaveFailed();
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+// What the driving scene holds for the game manager, built from the shipped content, headless: every
+// car the garage can make active, the markers, the park task's points, and the highway clear of the city.
+#include "scenes/DrivingScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "garage/CarCatalog.hpp"
+#include "garage/CarProperties.hpp"
+#include "levels/LevelContent.hpp"
+#include "levels/LevelTestSupport.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "traffic/CityLayout.hpp"
+#include "vehicle/DriveFixture.hpp"
+
+namespace {
+
+using engine::GameObject;
+using game::GameManager;
+
+class DrivingSceneTest : public testing_support::DriveFixture {
+  protected:
+    ~DrivingSceneTest() override { game::LevelManager::instance.reset(); }
+
+    GameManager& play(game::LevelType kind) {
+        game::LevelManager::instance.reset();
+        std::vector<game::Level> levels = game::loadLevelContent().levels;
+        levels.front().startingMode(kind);
+        testing_support::buildLevelManager({levels.front()});
+        loadScene(game::GearTypes::FullAutomatic, "Scene");
+        return *GameManager::instance;
+    }
+};
+
+TEST_F(DrivingSceneTest, EveryGarageCarWaitsWithItsItemsAndOnlyTheActiveOneDrives) {
+    GameManager& manager = play(game::LevelType::FreeRide);
+    const game::CarCatalog catalog = game::CarCatalog::load();
+    ASSERT_EQ(manager.PlayerCars.size(), catalog.cars().size());
+    for (std::size_t i = 0; i < catalog.cars().size(); ++i) {
+        const game::Car& entry = manager.PlayerCars[i];
+        ASSERT_TRUE(entry.car);
+        EXPECT_EQ(entry.getId(), catalog.cars()[i].id);
+        EXPECT_EQ(entry.car->activeSelf(), entry.car.get() == manager.player()) << entry.getId();
+        EXPECT_NE(entry.car->getComponent<game::CarProperties>(), nullptr) << "fitted items";
+    }
+    EXPECT_EQ(&car->gameObject(), manager.player());
+    EXPECT_EQ(car->getComponent<game::CarProperties>()->carId, testing_support::kDrivenCar);
+}
+
+TEST_F(DrivingSceneTest, TheTasksFindTheirMarkersAndPointsOnTheCity) {
+    GameManager& manager = play(game::LevelType::FreeRide);
+    std::vector<std::string> errors;
+    const auto layout = game::CityLayout::load(errors);
+    ASSERT_TRUE(layout);
+    for (const engine::Ref<GameObject>& marker : {manager.checkPoint, manager.finishPoint}) {
+        ASSERT_TRUE(marker);
+        EXPECT_FALSE(marker->activeSelf()) << marker->name() << " waits for a task";
+        EXPECT_FALSE(marker->getComponentsInChildren<engine::MeshRenderer>(true).empty()) << marker->name();
+    }
+    // The park task places up to 59 parked cars.
+    EXPECT_GE(manager.aiParkPoints.size(), 59u);
+    for (const engine::Ref<engine::Transform>& point : manager.aiParkPoints) {
+        const engine::Vec3 at = point->position();
+        EXPECT_TRUE(layout->onOpenGround({at.x, at.z})) << at.x << ", " << at.z << " lies in the lot";
+    }
+    ASSERT_TRUE(manager.gpsPivot);
+    EXPECT_EQ(manager.gpsPivot->position(), layout->gpsPivot());
+    // The road stays shown beside the city, far enough off that neither is seen from the other's ground.
+    ASSERT_TRUE(manager.highwayMap.partGroup);
+    EXPECT_TRUE(manager.highwayMap.partGroup->gameObject().activeInHierarchy());
+    EXPECT_GT(std::fabs(manager.highwayMap.partGroup->position().x), 2000.0f);
+}
+
+TEST_F(DrivingSceneTest, EachHighwayRideMarksItsOwnCentreLine) {
+    play(game::LevelType::FreeOneWay);
+    EXPECT_NE(GameObject::find("OneWayCentre"), nullptr);
+    EXPECT_EQ(GameObject::find("TwoWayCentre"), nullptr);
+    play(game::LevelType::FreeTwoWay);
+    EXPECT_NE(GameObject::find("TwoWayCentre"), nullptr);
+    EXPECT_EQ(GameObject::find("OneWayCentre"), nullptr);
+}
+
+// A level whose start stood in a block would start the car inside a building.
+TEST(DrivingSceneContent, EveryLevelStartsOnACityStreet) {
+    engine::Engine engine;
+    engine::installResources(
+        std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+    std::vector<std::string> errors;
+    const auto layout = game::CityLayout::load(errors);
+    ASSERT_TRUE(layout);
+    const std::vector<game::Level> levels = game::loadLevelContent().levels;
+    ASSERT_FALSE(levels.empty());
+    for (const game::Level& level : levels)
+        EXPECT_TRUE(layout->onStreet({level.playerStartPoint.x, level.playerStartPoint.z})) << level.id;
+    engine::resetServices();
+}
+
+}  // namespace
