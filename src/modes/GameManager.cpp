@@ -1,5 +1,6 @@
 #include "modes/GameManager.hpp"
 
+#include <optional>
 #include <string>
 
 #include "core/PrefsManager.hpp"
@@ -14,6 +15,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Singleton.hpp"
 #include "services/DialogPanel.hpp"
+#include "traffic/CarAISystem.hpp"
 #include "traffic/GPSSystem.hpp"
 #include "vehicle/CloseOvertakeSensor.hpp"
 
@@ -46,6 +48,13 @@ bool highwayFreeRide(LevelType kind) {
     return kind == LevelType::FreeOneWay || kind == LevelType::FreeTwoWay;
 }
 
+// The speed of the traffic car whose object, or one of whose parents, a ray touched.
+std::optional<float> trafficSpeed(const engine::GameObject& touched) {
+    for (const engine::Transform* at = &touched.transform(); at; at = at->parent())
+        if (const auto* driver = at->gameObject().getComponent<CarAISystem>()) return driver->getSpeed();
+    return std::nullopt;
+}
+
 void setShown(engine::GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
@@ -59,12 +68,14 @@ void showParent(const engine::Ref<engine::Text>& text, bool shown) {
 
 void GameManager::awake() {
     if (!engine::registerSingleton(instance, *this)) return;
+    CarAISystem::highway = &highwayMap;
     create();
 }
 
 void GameManager::onDestroy() {
     if (instance.get() != this) return;
     instance = {};
+    CarAISystem::highway = nullptr;
     if (highwayStarted_) CarCameras::highwayRoadRotation = {};
 }
 
@@ -146,8 +157,9 @@ void GameManager::startKind(const Level& level) {
         case LevelType::Park:
             aiCarCount = level.park.traffic;
             return;
+        // The highway task has its road, its traffic and its displays; its countdown and finish are to come.
         case LevelType::Highway:
-            aiCarCount = level.highway.traffic;
+            startRoutine(HighwayMode());
             return;
         case LevelType::Null:
             return;
@@ -168,6 +180,8 @@ void GameManager::bringTrafficToLife() {
         aiCarPool.erase(chosen);
         if (!car) continue;
         car->setActive(true);
+        if (highwayStarted_)
+            if (auto* driver = car->getComponent<CarAISystem>()) driver->RandomHighwayStartPosition();
         if (auto* body = car->getComponent<engine::Rigidbody>()) body->setIsKinematic(false);
         ++brought;
     }
@@ -222,6 +236,7 @@ void GameManager::senseCloseOvertakes() {
     CarMovement* car = playerCar ? playerCar->getComponent<CarMovement>() : nullptr;
     if (!car) return;
     CloseOvertakeSensor& sensor = CloseOvertakeSensor::attach(*car);
+    sensor.trafficSpeed = trafficSpeed;
     engine::Ref<GameManager> self(*this);
     sensor.counted = [self] {
         if (self) self->highwayMap.setCloseOvertakes(self->highwayMap.CloseOvertakes() + 1);

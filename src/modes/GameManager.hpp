@@ -57,7 +57,8 @@ class GameManager : public engine::Component {
     // The player car of that id, none when no entry has it; an empty id stands for the active car.
     const Car* getCarWithId(std::string_view id = {}) const;
 
-    // The routine of the highway free rides: hides the city, starts the road and keeps it going.
+    // The routine of the highway kinds: hides the city, starts the road and keeps it going with its
+    // displays. The highway task's countdown and finish are still to come.
     engine::Routine HighwayMode();
 
     // The active car's object, once creation has found it.

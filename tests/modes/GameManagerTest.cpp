@@ -14,13 +14,15 @@
 #include "levels/LevelTestSupport.hpp"
 #include "localisation/TextFormat.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "scenes/HighwayBuilder.hpp"
+#include "scenes/TrafficPool.hpp"
 #include "support/FailingDisk.hpp"
 #include "support/TempDir.hpp"
+#include "traffic/CarAISystem.hpp"
 #include "traffic/GPSSystem.hpp"
+#include "traffic/WaypointSystem.hpp"
 #include "vehicle/CloseOvertakeSensor.hpp"
 #include "vehicle/DriveFixture.hpp"
 
@@ -32,18 +34,6 @@ using engine::Vec3;
 
 constexpr const char* kTrial = "Trial";
 
-// Stand-in traffic: a box that collides, kinematic and inactive as the pool holds it.
-GameObject& trafficCar(engine::Transform& holder, int number) {
-    GameObject& car = GameObject::create("AICar" + std::to_string(number));
-    car.setTag("AICar");
-    car.transform().setParent(&holder, false);
-    car.transform().setLocalPosition({200.0f + 6.0f * static_cast<float>(number), 1.0f, 0.0f});
-    car.addComponent<engine::BoxCollider>().setSize({1.8f, 1.4f, 4.2f});
-    car.addComponent<engine::Rigidbody>().setIsKinematic(true);
-    car.setActive(false);
-    return car;
-}
-
 class GameManagerTest : public testing_support::DriveFixture {
   protected:
     GameManagerTest() {
@@ -53,12 +43,12 @@ class GameManagerTest : public testing_support::DriveFixture {
     ~GameManagerTest() override { LevelManager::instance.reset(); }
 
     // A level of the given kind, its traffic counts apart so that each shows which one was used.
-    static Level level(LevelType kind, bool earning = false) {
+    static Level level(LevelType kind, bool earning, int freeRideTraffic) {
         Level made;
         made.id = "trial";
         made.playerStartPoint = {20.0f, 0.0f, -30.0f};
         made.playerStartYAngle = 90.0f;
-        made.freeRideTrafficDensity = 7;
+        made.freeRideTrafficDensity = freeRideTraffic;
         made.freeRideEarningMoney = earning;
         made.checkpoint.traffic = 3;
         made.drift.traffic = 4;
@@ -69,9 +59,9 @@ class GameManagerTest : public testing_support::DriveFixture {
     }
 
     // Plays `kind` of a level in the trial scene, as the level panel would start it.
-    GameManager& play(LevelType kind, bool earning = false) {
+    GameManager& play(LevelType kind, bool earning = false, int freeRideTraffic = 7) {
         LevelManager::instance.reset();
-        testing_support::buildLevelManager({level(kind, earning)});
+        testing_support::buildLevelManager({level(kind, earning, freeRideTraffic)});
         const auto operation = engine.loadSceneAsync(kTrial);
         for (int i = 0; i < 20 && !operation->isDone(); ++i)
             frames(1, kStep);
@@ -82,13 +72,20 @@ class GameManagerTest : public testing_support::DriveFixture {
         return *GameManager::instance;
     }
 
+    // The traffic cars brought to life: simulated, and on the road of the drive (the highway's, or
+    // the city network's start points).
     int awakeTraffic() const {
         int awake = 0;
-        for (const engine::Ref<GameObject>& each : pool)
-            if (each && each->activeSelf()) {
-                ++awake;
-                EXPECT_FALSE(each->getComponent<engine::Rigidbody>()->isKinematic()) << each->name();
-            }
+        const HighwayMap& road = GameManager::instance->highwayMap;
+        const bool highway = CarMovement::playerCar->transform().parent() != nullptr;
+        for (const engine::Ref<GameObject>& each : pool) {
+            if (!each || !each->activeSelf()) continue;
+            ++awake;
+            EXPECT_FALSE(each->getComponent<engine::Rigidbody>()->isKinematic()) << each->name();
+            const Vec3 at = each->transform().position();
+            const float offRoad = std::fabs(at.x - road.partGroup->position().x);
+            EXPECT_EQ(offRoad < 8.0f && !road.leftRoad(at), highway) << each->name() << " at x " << at.x;
+        }
         return awake;
     }
 
@@ -107,16 +104,15 @@ class GameManagerTest : public testing_support::DriveFixture {
     testing_support::TempDir dir;
 
   private:
-    // Flat ground, a city stand-in "Map", the highway, a pool of traffic, and the manager's parts.
+    // Flat ground with the city's network and a stand-in "Map" over it, the highway, the traffic pool
+    // and the manager's parts.
     engine::SceneBuild buildTrial() {
         GameObject& ground = GameObject::create("Ground");
         ground.addComponent<engine::PlaneCollider>();
         GameObject::create("Map");
+        GameObject::create("WaypointSystem").addComponent<WaypointSystem>();
         HighwayMap road = scenes::buildHighway(loadHighwayContent().highway);
-        GameObject& holder = GameObject::create("AICars");
-        pool.clear();
-        for (int i = 0; i < poolSize; ++i)
-            pool.emplace_back(trafficCar(holder.transform(), i + 1));
+        pool = scenes::buildTrafficPool(poolSize);
         GameObject& checkPoint = GameObject::create("CheckPoint");
         co_yield 0.5f;
         scenes::buildDriver(Vec3::zero(), 0.0f, [&](GameManager& manager) {
@@ -136,7 +132,8 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
         std::tuple<bool, bool, bool> bars;
         const char* name;
     };
-    // The tasks drive as a scene without a kind until they have their routines, in their own traffic.
+    // Until the tasks have their routines they drive as a scene without a kind, in their own traffic;
+    // the highway task on its road.
     const Case cases[] = {
         {LevelType::Null, false, GameManager::kDefaultTraffic, false, {}, ""},
         {LevelType::FreeRide, true, 7, true, {false, false, false}, "Free Ride (City)"},
@@ -158,7 +155,8 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
         // The scene builds the bars shown; a kind that does not choose leaves them so.
         EXPECT_EQ(bars(), c.setsBars ? c.bars : std::make_tuple(true, true, true)) << kind;
         EXPECT_EQ(manager.levelModeStr, c.name) << kind;
-        const bool highway = c.kind == LevelType::FreeOneWay || c.kind == LevelType::FreeTwoWay;
+        const bool highway = c.kind == LevelType::FreeOneWay || c.kind == LevelType::FreeTwoWay ||
+                             c.kind == LevelType::Highway;
         EXPECT_EQ(GameObject::find("Map") == nullptr, highway)
             << kind << ": only the highway rides hide the city";
         ASSERT_NE(car, nullptr) << kind;
@@ -202,8 +200,9 @@ TEST_F(GameManagerTest, ACarTheSceneDoesNotHaveGivesWayToTheFirstAndAnEmptyPoolT
     frames(10, kStep);
 }
 
+// Without traffic, so that nothing stands in the way of a car driven straight ahead.
 TEST_F(GameManagerTest, AHighwayFreeRideKeepsTheRoadGoingAMinuteFlatOutWithItsCamerasAlongTheRoad) {
-    GameManager& manager = play(LevelType::FreeOneWay, true);
+    GameManager& manager = play(LevelType::FreeOneWay, true, 0);
     engine::Transform* group = car->transform().parent();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group, manager.highwayMap.partGroup.get());
@@ -231,6 +230,25 @@ TEST_F(GameManagerTest, AHighwayFreeRideKeepsTheRoadGoingAMinuteFlatOutWithItsCa
     engine.loadSceneAsync("Empty");
     frames(3, kStep);
     EXPECT_FALSE(CarCameras::highwayRoadRotation);
+}
+
+TEST_F(GameManagerTest, PassingAStandingTrafficCarCloseByCountsOneCloseOvertakeOnTheHud) {
+    GameManager& manager = play(LevelType::FreeOneWay, true, 0);
+    ASSERT_FALSE(manager.aiCarPool.empty());
+    GameObject& traffic = *manager.aiCarPool.back();
+    // It stands still, its driver off: only the player moves.
+    traffic.getComponent<CarAISystem>()->setEnabled(false);
+    traffic.setActive(true);
+    traffic.transform().setPosition(car->transform().position() + Vec3{2.3f, 0.0f, 20.0f});
+    traffic.transform().setRotation(engine::Quat::identity());
+    engine::Input::injectKey(engine::Key::W, true);
+    seconds(6.0f);
+    engine::Input::injectKey(engine::Key::W, false);
+    ASSERT_GT(car->transform().position().z, traffic.transform().position().z + 5.0f) << "passed it";
+    EXPECT_EQ(manager.highwayMap.CloseOvertakes(), 1);
+    EXPECT_EQ(GameObject::find("closeOvertakesText")->getComponent<engine::Text>()->text(),
+              "CLOSE OVERTAKES: 01");
+    EXPECT_NE(GameObject::find("CloseOvertakeCounterUI"), nullptr) << "the pop-up greets it";
 }
 
 TEST_F(GameManagerTest, ARideThatDoesNotEarnHidesItsDisplaysAndPaysNothing) {
