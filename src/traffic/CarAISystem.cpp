@@ -19,6 +19,8 @@ namespace {
 using engine::Vec3;
 
 constexpr float kKmh = 3.6f;
+// Beyond the farthest braking distance, for the speed a car may gain before the next cast.
+constexpr float kRayMargin = 5.0f;
 
 Vec3 flat(Vec3 v, float y) {
     return {v.x, y, v.z};
@@ -33,7 +35,7 @@ const std::optional<engine::RaycastHit>& AIRays::forwardHit() {
     }
     time = 0.0f;
     cache.reset();
-    if (FM) cache = engine::physics().raycast(FM->position(), FM->forward());
+    if (FM) cache = engine::physics().raycast(FM->position(), FM->forward(), reach);
     return cache;
 }
 
@@ -141,6 +143,7 @@ bool CarAISystem::takePath(const Waypoint* next, int point) {
 bool CarAISystem::brakeForObstacle() {
     const float speed = getSpeed();
     if (!(speed > 0.0f)) return false;
+    rays.reach = std::max(1.0f, MaxSpeed * 0.5f) + kRayMargin;
     const std::optional<engine::RaycastHit>& hit = rays.forwardHit();
     if (!hit || !(hit->distance < std::max(1.0f, speed * 0.5f))) return false;
     const float force = (MaxSpeed - hit->distance) / MaxSpeed * kFullBrake;

@@ -5,6 +5,7 @@
 
 #include "levels/LevelType.hpp"
 #include "platform/math/Vector.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Component.hpp"
@@ -27,6 +28,9 @@ struct AIRays {
     float timeout = 0.04f;
     float time = 0.0f;
     std::optional<engine::RaycastHit> cache;
+    // How far the ray reaches, metres: as far as its driver can brake for. Beyond that a hit would
+    // change nothing, and a ray across the whole city costs far more than the first stretch of it.
+    float reach = engine::kUnlimitedRayDistance;
 
     const std::optional<engine::RaycastHit>& forwardHit();
     // Local heading of the three objects, degrees.
