@@ -60,7 +60,7 @@ using Operation = void (game::GamePlayUIController::*)();
 engine::GameObject& hudButton(Transform& card, std::string name, float x, const char* key,
                               engine::Color color, game::GamePlayUIController& hud, Operation operation) {
     engine::Button& button =
-        ui::roundButton(card, std::move(name), Place::at({0.5f, 0.0f}, {x, 70}, {300, 76}), color);
+        ui::roundButton(card, std::move(name), Place::at({0.5f, 0.0f}, {x, 70}, {340, 76}), color);
     ui::caption(button).addComponent<game::LanguageTextUIHelper>(key, TextTransform::UpperCase);
     engine::Ref<game::GamePlayUIController> target(hud);
     button.onClick.addListener([target, operation] {
@@ -78,9 +78,9 @@ game::LevelFailed buildLevelFailedPanel(Transform& canvas, game::GamePlayUIContr
     panel.title = ui::label(failed.card, "title", Place::at({0.5f, 1.0f}, {0, -270}, {760, 60}), "", 40);
     panel.panelTitle = ui::label(failed.card, "panelTitle", Place::at({0.5f, 1.0f}, {0, -345}, {760, 60}), "",
                                  34, engine::TextAnchor::MiddleCenter, kRoadWarning);
-    hudButton(failed.card, "restart", -170, "RESTART", kNeutral, hud,
+    hudButton(failed.card, "restart", -185, "RESTART", kNeutral, hud,
               &game::GamePlayUIController::RestartEvent);
-    hudButton(failed.card, "home", 170, "HOME", kNegative, hud, &game::GamePlayUIController::HomeEvent);
+    hudButton(failed.card, "home", 185, "HOME", kNegative, hud, &game::GamePlayUIController::HomeEvent);
     return panel;
 }
 
@@ -127,9 +127,9 @@ game::LevelCompleted buildLevelCompletedPanel(Transform& canvas, const char* hea
     panel.checkpointIco = GameSprites::icon("CheckpointIcon");
     panel.cityIco = GameSprites::icon("CityIcon");
     if (hud) {
-        panel.restart = hudButton(done.card, "restart", -170, "RESTART", kNeutral, *hud,
+        panel.restart = hudButton(done.card, "restart", -185, "RESTART", kNeutral, *hud,
                                   &game::GamePlayUIController::RestartEvent);
-        panel.home = hudButton(done.card, "home", 170, "HOME", kNegative, *hud,
+        panel.home = hudButton(done.card, "home", 185, "HOME", kNegative, *hud,
                                &game::GamePlayUIController::HomeEvent);
         panel.restart->setActive(false);
         panel.home->setActive(false);
