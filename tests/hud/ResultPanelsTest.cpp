@@ -102,6 +102,9 @@ TEST_F(ResultPanels, WithoutAutoHideTheSuccessPanelStaysWithRestartAndHome) {
     EXPECT_EQ(completed.icon->sprite(), before) << "no icon keeps the one shown";
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(activeScene(), "Scene");
+    completed.home->getComponent<engine::Button>()->onClick.invoke();
+    seconds(3.0f);
+    EXPECT_EQ(activeScene(), "Garage") << "home is the HUD's";
 }
 
 TEST_F(ResultPanels, TheFailurePanelStopsTimeShowsWhyAndAnInterstitial) {
@@ -159,6 +162,14 @@ TEST_F(ResultPanels, AnAdvertNotWatchedToItsEndAnswersFalse) {
     frames(2);
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(ResultPanels, WithoutAnAdvertServiceAcceptingAnswersFalse) {
+    engine::installAdverts(std::make_unique<engine::NoneAdverts>());
+    offer();
+    rebirth().RebirthButton->onClick.invoke();
+    frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
 TEST_F(ResultPanels, ASecondOfferWhileOneIsPendingIsIgnoredAndNeverAnswered) {

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "hud/MinimapBarManager.hpp"
+#include "hud/RebirthPanel.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/services/Adverts.hpp"
 #include "platform/services/ScriptedAdverts.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "platform/time/Time.hpp"
+#include "scenes/ResultPanels.hpp"
 #include "services/SettingsManager.hpp"
 #include "vehicle/DriveFixture.hpp"
 
@@ -103,6 +106,41 @@ TEST_F(CarIncidents, AContactCostsAShareOfTheSquaredSpeedOnlyWhileTheHealthBarSh
     }
     EXPECT_EQ(barSet.size(), 3u);
     EXPECT_EQ(driftCollisions, 4) << "every contact ends a drift chain, bar or not";
+}
+
+TEST_F(CarIncidents, TheMinimapsHealthBarDecidesAndShowsTheDamage) {
+    loadScene();
+    game::MinimapBarManager& bars = *game::MinimapBarManager::instance;
+    bars.EnableBar(true, true, false);
+    hit(20.0f);
+    EXPECT_FLOAT_EQ(car->health(), 100.0f);
+    bars.EnableBar(true, true, true);
+    hit(20.0f);
+    EXPECT_FLOAT_EQ(car->health(), 80.0f);
+    seconds(0.5f);
+    EXPECT_LT(bars.health.getValue(), 1.0f) << "the bar glides down";
+    seconds(1.0f);
+    EXPECT_NEAR(bars.health.getValue(), 0.8f, 1e-3f);
+}
+
+TEST_F(CarIncidents, TheRepairOfferOnTheRebirthPanelRepairsTheCarOnceTheAdvertIsWatched) {
+    loadScene();
+    scenes::buildResultPanels(*hud);
+    frames(1, kStep);
+    int endingsAsked = 0;
+    car->hooks.FinishNumerator = [&](game::CarHooks::StartProcess) { ++endingsAsked; };
+    hit(50.0f);
+    seconds(5.5f);  // the bar drains at 0.2 a second
+    game::RebirthPanel& panel = *game::RebirthPanel::instance;
+    ASSERT_TRUE(panel.pending());
+    EXPECT_EQ(panel.titleText->text(), "Repair the car and keep driving?");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    panel.RebirthButton->onClick.invoke();
+    frames(2, kStep);
+    EXPECT_EQ(adverts->rewardedShown, 1);
+    EXPECT_FLOAT_EQ(car->health(), 100.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(endingsAsked, 0);
 }
 
 TEST_F(CarIncidents, ContactsWithinASecondOfADamagingOneCostNothing) {
@@ -260,8 +298,8 @@ TEST_F(CarIncidents, SkidmarkAudioMuteRemovesTheSkidSoundsForGood) {
 TEST_F(CarIncidents, TheHighwayKindsDrawNoSkidMarks) {
     loadScene();
     const game::CarContentList list = game::loadCarContent();
-    game::CarMovement& highway = game::assembleCar(*list.find(scenes::kTestDriveCar), {6.0f, 0.8f, 0.0f},
-                                                   0.0f, game::GameMode::GamePlay);
+    game::CarMovement& highway = game::assembleCar(*list.find(testing_support::kDrivenCar),
+                                                   {6.0f, 0.8f, 0.0f}, 0.0f, game::GameMode::GamePlay);
     highway.hooks.skidMarks = [] { return false; };
     highway.gameObject().setActive(true);
     car = &highway;
