@@ -93,6 +93,17 @@ struct ColliderState {
 // A box part (size and centre scaled with the object).
 void addBox(ColliderState& state, Vec3 center, Vec3 size, Quat rotation, Vec3 scale);
 
+// Bullet's broadphase keeps objects that have not moved for a few steps in a tree of their own; with
+// every body's box updated each step, that is the statics. A car keeps those found near its wheel rays,
+// over a box a little larger than theirs, until its rays leave that box or the tree changes.
+struct StillNearRays {
+    btVector3 low{0, 0, 0};
+    btVector3 high{0, 0, 0};
+    std::uint64_t generation = 0;
+    int leaves = -1;
+    std::vector<const btCollisionObject*> objects;
+};
+
 struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -111,6 +122,7 @@ struct BodyState {
     int layer = 0;
     bool inWorld = false;
     bool rebuild = true;
+    StillNearRays stillNearWheels;
 };
 
 // The dispatcher's pair handler: skips the narrow phase between a body and an endless ground plane
@@ -138,6 +150,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    // Changes whenever the broadphase's tree of still objects may have changed other than by Bullet
+    // filing newly still objects into it: an object added or removed, or a static moved.
+    std::uint64_t stillGeneration() const { return stillGeneration_; }
+    void staticMoved() { ++stillGeneration_; }
     void updateAabbs() override;
     void saveKinematicState(btScalar timeStep) override;
     // Every rigid body, kinematic ones (which Bullet counts as static) included.
@@ -145,6 +163,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   private:
     btAlignedObjectArray<btRigidBody*> bodies_;
+    std::uint64_t stillGeneration_ = 1;
 };
 
 // What the wheel rays of one car may hit in a step: the objects near them and, of triangle meshes, only

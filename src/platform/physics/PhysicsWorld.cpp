@@ -132,8 +132,19 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    ++stillGeneration_;
     bodies_.remove(body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    ++stillGeneration_;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    ++stillGeneration_;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
 // Statics are placed when they move (PhysicsWorld::step); only bodies move by themselves.
@@ -522,6 +533,7 @@ void followScene(detail::WorldState& world, Collider& collider) {
         s.pose = now;
         s.object->setWorldTransform(detail::toBt(now) * staticOffset(s));
         world.world.updateSingleAabb(s.object.get());
+        world.world.staticMoved();
     }
     if (collider.gameObject().layer() != s.layer) {
         removeStatic(world, collider);

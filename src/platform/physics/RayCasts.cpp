@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// How far round a car's wheel rays its walk of the still objects reaches, so that the next few steps
+// can reuse it.
+constexpr float kStillMargin = 2.0f;
+
 bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& direction,
             float maxDistance, float& distance, btVector3& normal) {
     const btVector3 half = box.getHalfExtentsWithMargin();
@@ -172,6 +176,60 @@ struct RayCallback : btBroadphaseRayCallback {
     int nearCount = -1;
 };
 
+// Appends the objects of one of the broadphase's trees whose boxes overlap the box.
+void walkTree(const btDbvt& tree, const btVector3& min, const btVector3& max, const btCollisionObject* ignore,
+              std::vector<const btCollisionObject*>& out) {
+    if (!tree.m_root) return;
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    static std::vector<const btDbvtNode*> stack;  // kept between calls: the wheels ask every step
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+            continue;
+        }
+        const auto* object = static_cast<const btCollisionObject*>(
+            static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+        if (object != ignore) out.push_back(object);
+    }
+}
+
+bool contains(const btVector3& outerLow, const btVector3& outerHigh, const btVector3& low,
+              const btVector3& high) {
+    return outerLow.x() <= low.x() && outerLow.y() <= low.y() && outerLow.z() <= low.z() &&
+           high.x() <= outerHigh.x() && high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+}
+
+bool overlaps(const btBroadphaseProxy& proxy, const btVector3& low, const btVector3& high) {
+    return proxy.m_aabbMin.x() <= high.x() && low.x() <= proxy.m_aabbMax.x() &&
+           proxy.m_aabbMin.y() <= high.y() && low.y() <= proxy.m_aabbMax.y() &&
+           proxy.m_aabbMin.z() <= high.z() && low.z() <= proxy.m_aabbMax.z();
+}
+
+// The still objects near the rays: from the car's last walk of the tree of still objects while the rays
+// are inside the box it covered and the tree has not changed since, else from a new walk over a larger
+// box.
+void gatherStill(const btDbvt& tree, const btVector3& low, const btVector3& high,
+                 const btCollisionObject* ignore, std::uint64_t generation, detail::StillNearRays& still,
+                 std::vector<const btCollisionObject*>& out) {
+    if (still.generation != generation || still.leaves != tree.m_leaves ||
+        !contains(still.low, still.high, low, high)) {
+        const btVector3 margin(kStillMargin, kStillMargin, kStillMargin);
+        still.low = low - margin;
+        still.high = high + margin;
+        still.generation = generation;
+        still.leaves = tree.m_leaves;
+        still.objects.clear();
+        walkTree(tree, still.low, still.high, ignore, still.objects);
+    }
+    for (const btCollisionObject* object : still.objects)
+        if (overlaps(*object->getBroadphaseHandle(), low, high)) out.push_back(object);
+}
+
 }  // namespace
 
 namespace detail {
@@ -194,25 +252,8 @@ bool rayShape(const btCollisionObject& object, const btCollisionShape& shape, co
 void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
                       const btCollisionObject* ignore, std::vector<const btCollisionObject*>& out) {
     out.clear();
-    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
-    static std::vector<const btDbvtNode*> stack;  // kept between calls: the wheels ask every step
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        stack.assign(1, tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (!Intersect(node->volume, box)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-                continue;
-            }
-            const auto* object = static_cast<const btCollisionObject*>(
-                static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (object != ignore) out.push_back(object);
-        }
-    }
+    for (const btDbvt& tree : broadphase.m_sets)
+        walkTree(tree, min, max, ignore, out);
 }
 
 bool castRay(WorldState& world, const btVector3& from, const btVector3& direction, float maxDistance,
@@ -224,14 +265,17 @@ bool castRay(WorldState& world, const btVector3& from, const btVector3& directio
 }
 
 void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& ends,
-                    const btCollisionObject* ignore, NearRays& near) {
+                    const btCollisionObject* ignore, std::uint64_t stillGeneration, StillNearRays& still,
+                    NearRays& near) {
     near.candidates.clear();
     near.corners.clear();
     if (ends.empty()) return;
     btVector3 low = ends.front(), high = ends.front();
     for (const btVector3& end : ends)
         low.setMin(end), high.setMax(end);
-    gatherCandidates(broadphase, low, high, ignore, near.objects);
+    near.objects.clear();
+    gatherStill(broadphase.m_sets[1], low, high, ignore, stillGeneration, still, near.objects);
+    walkTree(broadphase.m_sets[0], low, high, ignore, near.objects);
     for (const btCollisionObject* object : near.objects) {
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {

@@ -26,8 +26,10 @@ bool castRay(WorldState& world, const btVector3& from, const btVector3& directio
 void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
                       const btCollisionObject* ignore, std::vector<const btCollisionObject*>& out);
 // For rays that run between these points (each ray's two ends), all of them inside the box round them.
+// The still objects come from `still` while it holds for the rays and stillGeneration.
 void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& ends,
-                    const btCollisionObject* ignore, NearRays& near);
+                    const btCollisionObject* ignore, std::uint64_t stillGeneration, StillNearRays& still,
+                    NearRays& near);
 // castRay over what was gathered, for a ray between gathered ends.
 bool castRayAmong(const NearRays& near, const btVector3& from, const btVector3& direction, float maxDistance,
                   std::uint32_t layerMask, RayHit& hit);

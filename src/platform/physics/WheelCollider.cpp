@@ -196,7 +196,8 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
         ends.push_back(top + detail::toBt(wheel->mount_.down) * wheel->reach());
     }
     detail::NearRays& near = world.state().nearWheels;
-    detail::gatherNearRays(world.state().broadphase, ends, &rb, near);
+    detail::gatherNearRays(world.state().broadphase, ends, &rb, world.state().world.stillGeneration(),
+                           s.stillNearWheels, near);
     std::vector<Vec3>& arms = world.state().wheelArms;
     arms.clear();
     int grounded = 0;

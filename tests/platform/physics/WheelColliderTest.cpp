@@ -399,3 +399,34 @@ TEST_F(WheelColliderTest, WheelsOnAMeshStandOnItsSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// A held car's wheels see statics come, move and go under them, in the next step and once Bullet has
+// filed them among its still objects.
+TEST_F(WheelColliderTest, WheelsSeeStaticsComeMoveAndGo) {
+    body->setIsKinematic(true);
+    car->transform().setPosition({0, kRestHeight, 0});
+    auto under = [&](int wheel) {
+        WheelHit hit;
+        return wheels[wheel]->GetGroundHit(hit) && hit.collider ? hit.collider->gameObject().name()
+                                                                : std::string("nothing");
+    };
+    auto expectUnder = [&](const char* left, const char* right, const char* when) {
+        for (int steps : {1, 10}) {
+            seconds(0.02f * static_cast<float>(steps));
+            EXPECT_EQ(under(0), left) << when << ", after " << steps << " steps";
+            EXPECT_EQ(under(1), right) << when << ", after " << steps << " steps";
+        }
+    };
+    expectUnder("Ground", "Ground", "bare ground");
+    GameObject& plank = box("Plank", {-0.8f, 0.05f, 1.3f}, {0.6f, 0.1f, 0.6f}, 0.0f);
+    expectUnder("Plank", "Ground", "a plank put under the left wheel");
+    plank.transform().setPosition({0.8f, 0.05f, 1.3f});
+    expectUnder("Ground", "Plank", "the plank moved under the right wheel");
+    GameObject::destroy(plank);
+    seconds(0.02f);  // it goes at the end of this frame, after the step
+    expectUnder("Ground", "Ground", "the plank gone");
+}
+
+}  // namespace
