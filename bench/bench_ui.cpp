@@ -105,6 +105,11 @@ void flatPressRelease(benchmark::State& state) {
 
 enum class Change { None, Everything, OneElement };
 
+// The element that moves: the first button of the first panel (its image, icon and label).
+RectTransform& firstButton() {
+    return *GameObject::find("Panel0")->transform().child(0)->gameObject().getComponent<RectTransform>();
+}
+
 // With a change, the UI changes before every tap: all of it (the whole screen layout is rebuilt) or
 // one element that moves, as in the first tap of a frame after an animation of it.
 void routeTap(benchmark::State& state, Change change) {
@@ -114,18 +119,34 @@ void routeTap(benchmark::State& state, Change change) {
     int clicks = 0;
     Canvas& canvas = buildMenu(clicks);
     engine.runFrame(1.0f / 60.0f);
-    RectTransform* moving =
-        GameObject::find("Panel0")->transform().child(0)->gameObject().getComponent<RectTransform>();
+    RectTransform& moving = firstButton();
     int tap = 0;
     for (auto _ : state) {
         if (change == Change::Everything) RectTransform::markLayoutChanged();
-        if (change == Change::OneElement) moving->setAnchoredPosition({6.0f + static_cast<float>(tap), 6.0f});
+        if (change == Change::OneElement) moving.setAnchoredPosition({6.0f + static_cast<float>(tap), 6.0f});
         events.injectPointerDown(0, kTaps[tap]);
         events.injectPointerUp(0, kTaps[tap]);
         tap ^= 1;
     }
     state.counters["graphics"] = static_cast<double>(canvas.graphicsInDrawOrder().size());
     state.counters["clicked"] = clicks == static_cast<int>(state.iterations()) ? 1 : 0;
+}
+
+// The layout part of the tap above alone: the element moves and the canvas brings its hit targets up to
+// date, with no pointer routed.
+void layOutOneMovedElement(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    Engine engine;
+    int clicks = 0;
+    Canvas& canvas = buildMenu(clicks);
+    engine.runFrame(1.0f / 60.0f);
+    RectTransform& moving = firstButton();
+    int tap = 0;
+    for (auto _ : state) {
+        moving.setAnchoredPosition({6.0f + static_cast<float>(tap), 6.0f});
+        benchmark::DoNotOptimize(canvas.hitBounds().data());
+        tap ^= 1;
+    }
 }
 
 }  // namespace
@@ -135,3 +156,4 @@ BENCHMARK(flatPressRelease)->Name("flat_press_release/500");
 BENCHMARK_CAPTURE(routeTap, warm, Change::None)->Name("ui_route_tap/500");
 BENCHMARK_CAPTURE(routeTap, changed, Change::Everything)->Name("ui_route_tap_after_ui_change/500");
 BENCHMARK_CAPTURE(routeTap, moved, Change::OneElement)->Name("ui_route_tap_after_one_element_moves/500");
+BENCHMARK(layOutOneMovedElement)->Name("ui_layout_after_one_element_moves/500");

@@ -131,52 +131,98 @@ const Canvas::Snapshot& Canvas::snapshot() const {
     return snapshot_;
 }
 
+namespace {
+
+// The next place of a list: appended while it is being built, the entry already there when a part is
+// written over; past the end of the part, a spare whose contents nobody reads (the walk has failed).
+template <class T>
+T& placeIn(std::vector<T>& list, std::uint32_t& next, std::uint32_t end, bool& fits) {
+    if (next >= end) {
+        fits = false;
+        ++next;
+        static T spare;
+        return spare;
+    }
+    if (next == list.size()) list.emplace_back();
+    return list[next++];
+}
+
+}  // namespace
+
+Canvas::Node& Canvas::Writer::nextNode() {
+    return placeIn(laid.nodes, node, nodeEnd, fits);
+}
+
+DrawItem& Canvas::Writer::nextDraw() {
+    return placeIn(laid.draws, draw, drawEnd, fits);
+}
+
+std::pair<HitTarget&, Rect&> Canvas::Writer::nextHit() {
+    std::uint32_t boundsAt = hit;
+    HitTarget& target = placeIn(laid.hits, hit, hitEnd, fits);
+    return {target, placeIn(laid.hitBounds, boundsAt, hitEnd, fits)};
+}
+
 void Canvas::layOutAll() const {
     Snapshot& s = snapshot_;
     ++s.generation;
     s.moved.clear();
     s.overflowed = false;
-    s.laid = Laid{};
+    // Emptied, not freed: the next full layout needs about as much room.
+    Laid& laid = s.laid;
+    laid.draws.clear();
+    laid.hits.clear();
+    laid.hitBounds.clear();
+    laid.nodes.clear();
+    Writer out{laid};
     if (isActiveAndEnabled())
-        collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true, std::nullopt}, s.laid);
+        collect(gameObject(), uiComponentsOf(gameObject()), rootLayout(), {1.0f, true, std::nullopt}, out);
 }
 
 bool Canvas::layOutMoved() const {
     Snapshot& s = snapshot_;
     if (s.overflowed) return false;
     Laid& whole = s.laid;
-    std::vector<std::uint32_t> moved;
-    moved.swap(s.moved);
+    std::vector<std::uint32_t>& moved = s.moved;
     // Parents first, so a part laid out again under a moved parent starts from the parent's new layout.
-    std::sort(moved.begin(), moved.end());
-    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    if (moved.size() > 1) {
+        std::sort(moved.begin(), moved.end());
+        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    }
     for (const std::uint32_t index : moved) {
         if (index >= whole.nodes.size()) return false;
-        const Node node = whole.nodes[index];
+        const Node node = whole.nodes[index];  // a copy: the walk writes over it
         const bool last = node.end >= whole.nodes.size();
-        const std::uint32_t drawEnd = last ? whole.draws.size() : whole.nodes[node.end].draws;
-        const std::uint32_t hitEnd = last ? whole.hits.size() : whole.nodes[node.end].hits;
-        Laid part;
-        part.drawBase = node.draws;
-        part.hitBase = node.hits;
-        part.nodeBase = index;
-        collect(*node.object, uiComponentsOf(*node.object), node.outer, node.above, part);
-        if (part.nodes.size() != node.end - index || part.draws.size() != drawEnd - node.draws ||
-            part.hits.size() != hitEnd - node.hits)
-            return false;
-        std::copy(part.draws.begin(), part.draws.end(), whole.draws.begin() + node.draws);
-        std::copy(part.hits.begin(), part.hits.end(), whole.hits.begin() + node.hits);
-        std::copy(part.hitBounds.begin(), part.hitBounds.end(), whole.hitBounds.begin() + node.hits);
-        std::copy(part.nodes.begin(), part.nodes.end(), whole.nodes.begin() + index);
+        Writer out{whole,
+                   index,
+                   node.draws,
+                   node.hits,
+                   node.end,
+                   last ? static_cast<std::uint32_t>(whole.draws.size()) : whole.nodes[node.end].draws,
+                   last ? static_cast<std::uint32_t>(whole.hits.size()) : whole.nodes[node.end].hits};
+        collect(*node.object, uiComponentsOf(*node.object), node.outer, node.above, out);
+        // Written over in part: the full layout that follows writes everything again.
+        if (!out.filled()) return false;
     }
+    moved.clear();
     return true;
 }
 
 void Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
-                     Inherited above, Laid& out) const {
-    const auto index = static_cast<std::uint32_t>(out.nodeBase + out.nodes.size());
-    out.nodes.push_back({&object, outer, above, static_cast<std::uint32_t>(out.drawBase + out.draws.size()),
-                         static_cast<std::uint32_t>(out.hitBase + out.hits.size()), 0});
+                     Inherited above, Writer& out) const {
+    const std::uint32_t index = out.node;
+    // Entries are filled field by field where they lie: one built on the stack and copied over stalls
+    // on wide loads of narrow stores, and this runs for every rectangle of a layout.
+    {
+        Node& node = out.nextNode();
+        node.object = &object;
+        node.outer = outer;
+        node.above.alpha = above.alpha;
+        node.above.blocksRaycasts = above.blocksRaycasts;
+        node.above.clip = above.clip;
+        node.draws = out.draw;
+        node.hits = out.hit;
+    }
     // The canvas's own rectangle is the screen, whatever its values say.
     const bool root = parts.canvas != nullptr;
     if (parts.rect && !root) parts.rect->placedIn(*this, snapshot_.generation, index);
@@ -195,15 +241,24 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
     if (drawable) {
         for (Graphic* graphic : parts.graphics) {
             if (!graphic->isActiveAndEnabled()) continue;
-            if (above.alpha > 0.0f)
-                out.draws.push_back({graphic, corners, layout.rect.size(), above.alpha, above.clip});
+            if (above.alpha > 0.0f) {
+                DrawItem& draw = out.nextDraw();
+                draw.graphic = graphic;
+                draw.corners = corners;
+                draw.size = layout.rect.size();
+                draw.groupAlpha = above.alpha;
+                draw.clip = above.clip;
+            }
             if (!graphic->raycastTarget() || !above.blocksRaycasts) continue;
+            auto [hit, bounds] = out.nextHit();
+            hit.graphic = graphic;
+            hit.localRect = layout.rect;
             // Unrotated targets are tested on their bounds alone and need no inverse.
-            const bool exact = toScreen.axisAligned();
-            out.hits.push_back({graphic, layout.rect, exact ? Affine2{} : *toScreen.inverse(), exact});
+            hit.exact = toScreen.axisAligned();
+            hit.fromScreen = hit.exact ? Affine2{} : *toScreen.inverse();
             // Cut to the masks: bounds and clip both must hold the point, exact or not.
-            const Rect bounds = boundsOf(corners);
-            out.hitBounds.push_back(above.clip ? intersectionOf(bounds, *above.clip) : bounds);
+            bounds = boundsOf(corners);
+            if (above.clip) bounds = intersectionOf(bounds, *above.clip);
         }
     }
     for (const Transform* child : object.transform().children()) {
@@ -213,7 +268,8 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
         if (nextParts.canvas) continue;  // a nested canvas is a root of its own
         collect(next, nextParts, layout, above, out);
     }
-    out.nodes[index - out.nodeBase].end = static_cast<std::uint32_t>(out.nodeBase + out.nodes.size());
+    // Past the part's end the node was a spare: the walk has failed, and a full layout follows.
+    if (index < out.nodeEnd) out.laid.nodes[index].end = out.node;
 }
 
 void Canvas::onEnable() {

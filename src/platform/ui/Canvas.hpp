@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Component.hpp"
@@ -105,15 +107,27 @@ class Canvas : public Component {
         std::uint32_t hits;
         std::uint32_t end;
     };
-    // The lists for a tree or part of one, which starts at the given places of the whole.
+    // The lists of a layout.
     struct Laid {
         std::vector<DrawItem> draws;
         std::vector<HitTarget> hits;
         std::vector<Rect> hitBounds;  // beside the targets, so the hit scan reads one tight array
         std::vector<Node> nodes;
-        std::uint32_t drawBase = 0;
-        std::uint32_t hitBase = 0;
-        std::uint32_t nodeBase = 0;
+    };
+    // Where a layout walk writes: at the ends of lists being built, or over a moved part of the last
+    // layout, in place, up to where the part ends (beyond it the part no longer fits).
+    struct Writer {
+        Laid& laid;
+        std::uint32_t node = 0, draw = 0, hit = 0;  // the next places
+        std::uint32_t nodeEnd = UINT32_MAX, drawEnd = UINT32_MAX, hitEnd = UINT32_MAX;
+        bool fits = true;
+
+        Node& nextNode();
+        DrawItem& nextDraw();
+        // The target and its bounds, at one place of their two lists.
+        std::pair<HitTarget&, Rect&> nextHit();
+        // Whether the part filled its place exactly.
+        bool filled() const { return fits && node == nodeEnd && draw == drawEnd && hit == hitEnd; }
     };
     struct Snapshot {
         std::uint64_t version = 0;
@@ -130,7 +144,7 @@ class Canvas : public Component {
     bool layOutMoved() const;
     // Parts stay valid through the walk: they only change when an object's components do.
     void collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
-                 Inherited above, Laid& out) const;
+                 Inherited above, Writer& out) const;
 
     Vec2 referenceResolution_{1920.0f, 1080.0f};
     float matchWidthOrHeight_ = 0.0f;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -42,10 +45,16 @@ class Event {
     std::size_t listenerCount() const { return entries_.size(); }
 
     void invoke(Args... args) const {
-        // The entries stay alive through the call even if the list is cleared meanwhile.
+        // The entries stay alive through the call even if the list is cleared meanwhile. A click has one
+        // or two listeners: those are held without a copy of the list on the heap.
+        if (entries_.size() <= kHeldInPlace) {
+            std::array<std::shared_ptr<Entry>, kHeldInPlace> running;
+            std::copy(entries_.begin(), entries_.end(), running.begin());
+            call(std::span(running.data(), entries_.size()), args...);
+            return;
+        }
         const std::vector<std::shared_ptr<Entry>> running = entries_;
-        for (const auto& entry : running)
-            if (!entry->removed) entry->call(args...);
+        call(running, args...);
     }
 
   private:
@@ -53,6 +62,12 @@ class Event {
         Listener call;
         bool removed;
     };
+    static constexpr std::size_t kHeldInPlace = 4;
+
+    static void call(std::span<const std::shared_ptr<Entry>> running, Args... args) {
+        for (const auto& entry : running)
+            if (!entry->removed) entry->call(args...);
+    }
     std::vector<std::shared_ptr<Entry>> entries_;
 };
 

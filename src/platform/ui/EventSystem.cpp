@@ -102,9 +102,10 @@ void EventSystem::injectPointerDown(int pointerId, Vec2 screen) {
     p.dragging = false;
     p.eligibleForClick = true;
     GameObject* hit = objectUnderPointer(screen);
-    GameObject* pressed = pointerHandlerOf<PointerDownHandler>(hit);
-    p.press = pressed ? pressed : pointerHandlerOf<PointerClickHandler>(hit);
-    p.drag = pointerHandlerOf<DragHandler>(hit);
+    const PressTargets targets = pressTargetsOf(hit);
+    GameObject* pressed = targets.down;
+    p.press = pressed ? pressed : targets.click;
+    p.drag = targets.drag;
     const PointerEvent event = eventFor(p, {}, hit);
     executePointerHandlers<PointerDownHandler>(pressed,
                                                [&](PointerDownHandler& h) { h.onPointerDown(event); });

@@ -7,24 +7,13 @@
 
 namespace engine {
 
-Rect boundsOf(const std::array<Vec2, 4>& points) {
-    Vec2 lo = points[0];
-    Vec2 hi = points[0];
-    for (Vec2 p : points) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::fromMinMax(lo, hi);
-}
-
 Rect intersectionOf(const Rect& a, const Rect& b) {
     const Vec2 lo{std::max(a.x, b.x), std::max(a.y, b.y)};
     const Vec2 hi{std::min(a.x + a.width, b.x + b.width), std::min(a.y + a.height, b.y + b.height)};
     return Rect::fromMinMax(lo, {std::max(hi.x, lo.x), std::max(hi.y, lo.y)});
 }
 
-Affine2 Affine2::rotation(float degrees) {
-    if (degrees == 0.0f) return {};
+Affine2 Affine2::turning(float degrees) {
     const float radians = degrees * kDeg2Rad;
     const float cosine = std::cos(radians);
     const float sine = std::sin(radians);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -38,8 +39,17 @@ constexpr float valueOn(Vec2 v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-// Smallest rectangle holding the points.
-Rect boundsOf(const std::array<Vec2, 4>& points);
+// Smallest rectangle holding the points. Inline: layouts run it for every graphic, and a call returns
+// the rectangle through memory.
+inline Rect boundsOf(const std::array<Vec2, 4>& points) {
+    Vec2 lo = points[0];
+    Vec2 hi = points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::fromMinMax(lo, hi);
+}
 // The overlap of two rectangles; an empty one (zero size, holding no point) where they do not meet.
 Rect intersectionOf(const Rect& a, const Rect& b);
 
@@ -55,7 +65,7 @@ struct Affine2 {
     static constexpr Affine2 translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine2 scaling(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     // Counter-clockwise on screen for positive degrees (y up).
-    static Affine2 rotation(float degrees);
+    static Affine2 rotation(float degrees) { return degrees == 0.0f ? Affine2{} : turning(degrees); }
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Directions and offsets: no translation.
@@ -68,6 +78,9 @@ struct Affine2 {
     constexpr bool axisAligned() const { return b == 0.0f && c == 0.0f; }
     // None when the map squashes the plane to a line or a point (a zero scale).
     std::optional<Affine2> inverse() const;
+
+  private:
+    static Affine2 turning(float degrees);
 };
 
 }  // namespace engine

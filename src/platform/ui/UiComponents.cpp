@@ -74,6 +74,21 @@ const UiComponents& uiComponentsOf(const GameObject& object) {
     return cached.parts;
 }
 
+PressTargets pressTargetsOf(GameObject* start) {
+    PressTargets found;
+    for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
+        GameObject* object = &t->gameObject();
+        for (const PointerHandlerEntry& entry : uiComponentsOf(*object).handlers) {
+            if (!entry.component->isActiveAndEnabled()) continue;
+            if (entry.down && !found.down) found.down = object;
+            if (entry.click && !found.click) found.click = object;
+            if (entry.drag && !found.drag) found.drag = object;
+        }
+        if (found.down && found.click && found.drag) break;
+    }
+    return found;
+}
+
 namespace detail {
 
 void reportTooManyPointerHandlers(const GameObject& object) {

@@ -47,6 +47,15 @@ const UiComponents& uiComponentsOf(const GameObject& object);
 template <class Handler>
 GameObject* pointerHandlerOf(GameObject* start);
 
+// Where a press at an object goes: the object itself or its nearest parents with enabled down, click
+// and drag handlers (none where there is none), found in one walk up.
+struct PressTargets {
+    GameObject* down = nullptr;
+    GameObject* click = nullptr;
+    GameObject* drag = nullptr;
+};
+PressTargets pressTargetsOf(GameObject* start);
+
 // Calls every enabled handler of the kind on the object (none: nothing). A handler may add, remove or
 // switch off components meanwhile.
 template <class Handler, class Call>

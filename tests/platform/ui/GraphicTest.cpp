@@ -115,24 +115,30 @@ TEST_F(Graphics, SpriteDropsPixelsThatDoNotFitItsSize) {
 }
 
 TEST(UiEvent, ListenersRemovedOrAddedDuringAnInvokeWaitForTheNextOne) {
-    Event<int> changed;
-    std::vector<std::string> calls;
-    changed.addListener([&](int v) { calls.push_back("first " + std::to_string(v)); });
-    changed.addListener([&](int v) {
-        calls.push_back("rebind " + std::to_string(v));
-        changed.removeAllListeners();
-        changed.addListener([&](int w) { calls.push_back("new " + std::to_string(w)); });
-    });
-    changed.addListener([&](int v) { calls.push_back("removed " + std::to_string(v)); });
+    // Short lists and long ones are held differently while they run.
+    for (int extra : {0, 4}) {
+        SCOPED_TRACE(extra);
+        Event<int> changed;
+        std::vector<std::string> calls;
+        changed.addListener([&](int v) { calls.push_back("first " + std::to_string(v)); });
+        changed.addListener([&](int v) {
+            calls.push_back("rebind " + std::to_string(v));
+            changed.removeAllListeners();
+            changed.addListener([&](int w) { calls.push_back("new " + std::to_string(w)); });
+        });
+        changed.addListener([&](int v) { calls.push_back("removed " + std::to_string(v)); });
+        for (int i = 0; i < extra; ++i)
+            changed.addListener([&](int) { calls.push_back("removed too"); });
 
-    changed.invoke(1);
-    changed.invoke(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "rebind 1", "new 2"}));
+        changed.invoke(1);
+        changed.invoke(2);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "rebind 1", "new 2"}));
 
-    Event<int> copy = changed;
-    copy.removeAllListeners();
-    changed.invoke(3);
-    EXPECT_EQ(calls.back(), "new 3") << "a copy has its own list";
+        Event<int> copy = changed;
+        copy.removeAllListeners();
+        changed.invoke(3);
+        EXPECT_EQ(calls.back(), "new 3") << "a copy has its own list";
+    }
 }
 
 }  // namespace
