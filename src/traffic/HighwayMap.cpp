@@ -44,8 +44,10 @@ void HighwayMap::Start() {
     Transform& group = *partGroup;
     adopt(group, &car->transform());
     if (auto* rig = car->getComponent<CarCameraRig>()) adopt(group, rig->cameraGroup.get());
-    // The car keeps its own height: at the group's level it would stand in the road.
-    car->transform().setLocalPosition({0.0f, car->transform().localPosition().y, partLength * 3.0f});
+    // The car keeps its own height: at the group's level it would stand in the road. It starts in the
+    // middle of the lane right of the centre line (a lane on either road kind), not astride the line.
+    car->transform().setLocalPosition(
+        {stripWidth * 0.5f, car->transform().localPosition().y, partLength * 3.0f});
     car->transform().setLocalRotation(engine::Quat::identity());
     distanceOffset = 0.0f;
     distanceOffset = Distance();

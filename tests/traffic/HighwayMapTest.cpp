@@ -46,7 +46,8 @@ TEST_F(HighwayMapTest, StartPutsTheCarItsCamerasAndTheTrafficOnTheRoadThreeParts
     EXPECT_EQ(cameraGroup->transform().parent(), &group);
     EXPECT_EQ(traffic.transform().parent(), &group);
     EXPECT_FLOAT_EQ(car->transform().localPosition().z, 300.0f);
-    EXPECT_FLOAT_EQ(car->transform().localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(car->transform().localPosition().x, map.stripWidth * 0.5f)
+        << "in a lane, not on the line";
     EXPECT_NEAR(car->transform().localPosition().y, rideHeight, 1e-4f) << "it keeps its height";
     EXPECT_NEAR(car->transform().eulerAngles().y, 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(map.Distance(), 0.0f);
