@@ -208,6 +208,19 @@ SpriteHandle paintHighwayIcon() {
     return p.toSprite("HighwayIcon");
 }
 
+// A whole level done: a star.
+SpriteHandle paintLevelIcon() {
+    SpritePainter p(128, 128);
+    std::array<Vec2, 10> star;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = engine::kDeg2Rad * (90.0f + 36.0f * static_cast<float>(i));
+        const float radius = i % 2 == 0 ? 58.0f : 24.0f;
+        star[i] = Vec2{64.0f + radius * std::cos(angle), 62.0f + radius * std::sin(angle)};
+    }
+    p.fillPolygon(star, kWhite);
+    return p.toSprite("LevelIcon");
+}
+
 SpriteHandle paintCityIcon() {
     SpritePainter p(128, 128);
     p.fillRoundedRect({10, 10}, {40, 70}, 2, kWhite);
@@ -502,6 +515,7 @@ const SpriteHandle& GameSprites::icon(std::string_view name) {
         {"DriftIcon", paintDriftIcon},
         {"HighwayIcon", paintHighwayIcon},
         {"CityIcon", paintCityIcon},
+        {"LevelIcon", paintLevelIcon},
     };
     auto painter = painters.find(name);
     if (painter == painters.end()) {

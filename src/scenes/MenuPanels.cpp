@@ -135,7 +135,7 @@ game::MenuUI& buildMenuUI(Transform& canvas) {
     money.setSprite(GameSprites::roundedPanel());
     menu.moneyPanel = money.gameObject();
     menu.moneyText = ui::label(money.transform(), "moneyText", Place::fill(), "", 30);
-    menu.levelCompleted = buildLevelCompletedPanel(root, "LEVEL_COMPLETED", nullptr);
+    menu.levelCompleted = buildLevelResultPanel();
     root.gameObject().setActive(true);
     return menu;
 }

@@ -109,8 +109,8 @@ game::RebirthPanel& buildRebirthPanel(Transform& canvas) {
     return rebirth;
 }
 
-}  // namespace
-
+// The success panel on `canvas`, hidden, with the kinds' icons; with restart and home buttons bound to
+// the HUD when one is given.
 game::LevelCompleted buildLevelCompletedPanel(Transform& canvas, const char* headingKey,
                                               game::GamePlayUIController* hud) {
     const Card done = card(canvas, "LevelCompleted", "hide", headingKey);
@@ -137,10 +137,23 @@ game::LevelCompleted buildLevelCompletedPanel(Transform& canvas, const char* hea
     return panel;
 }
 
-ResultPanels buildResultPanels(game::GamePlayUIController& hud) {
-    engine::Canvas& canvas = engine::Canvas::create("ResultPanels", kResultOrder);
+Transform& resultCanvas(std::string name) {
+    engine::Canvas& canvas = engine::Canvas::create(std::move(name), kResultOrder);
     canvas.setReferenceResolution({1920, 1080});
-    Transform& screen = canvas.transform();
+    return canvas.transform();
+}
+
+}  // namespace
+
+game::LevelCompleted buildLevelResultPanel() {
+    game::LevelCompleted panel =
+        buildLevelCompletedPanel(resultCanvas("LevelResult"), "LEVEL_COMPLETED", nullptr);
+    panel.icon->setSprite(GameSprites::icon("LevelIcon"));
+    return panel;
+}
+
+ResultPanels buildResultPanels(game::GamePlayUIController& hud) {
+    Transform& screen = resultCanvas("ResultPanels");
     game::LevelCompleted completed = buildLevelCompletedPanel(screen, "TASK_COMPLETED", &hud);
     game::LevelFailed failed = buildLevelFailedPanel(screen, hud);
     return {std::move(completed), std::move(failed), buildRebirthPanel(screen)};

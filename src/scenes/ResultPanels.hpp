@@ -20,9 +20,8 @@ struct ResultPanels {
 // the HUD's.
 ResultPanels buildResultPanels(game::GamePlayUIController& hud);
 
-// The success panel on `canvas`, hidden, with the kinds' icons; with restart and home buttons bound to
-// the HUD when one is given (the garage's has none).
-game::LevelCompleted buildLevelCompletedPanel(engine::Transform& canvas, const char* headingKey,
-                                              game::GamePlayUIController* hud);
+// The garage's success panel for a whole level, on its own canvas above the menus, hidden, without
+// buttons.
+game::LevelCompleted buildLevelResultPanel();
 
 }  // namespace scenes
