@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "hud/GamePlayUIController.hpp"
+#include "localisation/LanguageManager.hpp"
 #include "menus/MenuAnimations.hpp"
 #include "menus/MenuFixture.hpp"
+#include "platform/render/FontLibrary.hpp"
 #include "platform/services/Adverts.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "scenes/LoadingScreen.hpp"
 #include "scenes/ResultPanels.hpp"
 #include "services/LoadingManager.hpp"
+#include "support/TextFit.hpp"
 
 namespace {
 
@@ -187,5 +191,43 @@ TEST_F(ResultPanels, ASecondOfferWhileOneIsPendingIsIgnoredAndNeverAnswered) {
     rebirth().Show("Repair", [&](bool) { ++second; });
     EXPECT_TRUE(rebirth().pending()) << "once answered, a new offer opens";
 }
+
+// Every text of the panels fits its box in each language, with the longest mode name and reasons.
+class ResultPanelTexts : public ResultPanels, public testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        if (!fonts.available()) GTEST_SKIP() << "the game's font is not installed";
+        engine::Canvas::setScreenSize({1920.0f, 1080.0f});  // one canvas unit a pixel
+        game::LanguageManager::instance()->setDefaultLanguage(GetParam());
+    }
+    static std::string text(const char* key, game::TextTransform transform = game::TextTransform::Default) {
+        return game::LanguageManager::instance()->GetKeyValue(key, transform);
+    }
+    void expectAllFit(const std::string& view) {
+        frames(2);
+        for (const std::string& label : testing_support::overflowingLabels(fonts))
+            ADD_FAILURE() << GetParam() << ", " << view << ": " << label;
+    }
+    engine::FontLibrary fonts;
+};
+
+TEST_P(ResultPanelTexts, FitTheirBoxes) {
+    const std::string mode = text("FREE_RIDE") + " (" + text("HIGHWAY") + ")";
+    owner->startRoutine(completed.Init(mode, 99999, nullptr, nullptr, false));
+    seconds(3.0f);
+    expectAllFit("success");
+    completed.panel->setActive(false);
+    for (const std::string& reason :
+         {text("TIME_OVER", game::TextTransform::UpperCase), text("CRASH_FAILED"), text("OVERTAKE_FAILED")}) {
+        failed.Init(reason, mode, nullptr);
+        expectAllFit("failure");
+    }
+    failed.panel->setActive(false);
+    rebirth().Show(text("REPAIR_CAR"), [](bool) {});
+    seconds(0.5f);
+    expectAllFit("continuation");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultPanelTexts, testing::Values("EN", "TR"));
 
 }  // namespace
