@@ -95,13 +95,23 @@ void addBox(ColliderState& state, Vec3 center, Vec3 size, Quat rotation, Vec3 sc
 
 // Bullet's broadphase keeps objects that have not moved for a few steps in a tree of their own; with
 // every body's box updated each step, that is the statics. A car keeps those found near its wheel rays,
-// over a box a little larger than theirs, until its rays leave that box or the tree changes.
+// over a box a little larger than theirs, with the triangles of meshes in that box, until its rays leave
+// the box or the tree changes.
 struct StillNearRays {
+    struct Still {
+        const btCollisionObject* object;
+        int firstTriangle;
+        int triangles;  // -1: not a mesh
+    };
     btVector3 low{0, 0, 0};
     btVector3 high{0, 0, 0};
     std::uint64_t generation = 0;
     int leaves = -1;
-    std::vector<const btCollisionObject*> objects;
+    // Checked against the world in this step's wheel simulation; cleared after the step.
+    bool fresh = false;
+    std::vector<Still> objects;
+    std::vector<btVector3> corners;  // three a triangle, in the mesh's space
+    std::vector<btVector3> bounds;   // two a triangle: its world box
 };
 
 struct BodyState {

@@ -18,8 +18,10 @@ namespace engine {
 namespace detail {
 namespace {
 
-// How close a box must come to the endless ground before its contacts are worked out.
+// How close a box must come to the endless ground, or to a static mesh's triangles, before its contacts
+// are worked out.
 constexpr btScalar kGroundReach = 0.1f;
+constexpr btScalar kMeshReach = 0.1f;
 
 bool clearOfGround(const btCollisionObject* ground, const btCollisionObject* other) {
     if (ground->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
@@ -35,15 +37,27 @@ bool clearOfGround(const btCollisionObject* ground, const btCollisionObject* oth
     return n.dot((min + max) * 0.5f) - reach > level + kGroundReach;
 }
 
+// A car on its wheels among static meshes (a city's ground, kerbs and buildings) is clear of one when
+// its wheels found none of that mesh's triangles near its box this step.
+bool clearOfMeshNear(const btCollisionObject* mesh, const btCollisionObject* other) {
+    if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    const PhysicsObject* link = linkOf(other);
+    if (!link || !link->body || !link->body->state()) return false;
+    const btBroadphaseProxy& proxy = *other->getBroadphaseHandle();
+    const btVector3 reach(kMeshReach, kMeshReach, kMeshReach);
+    return clearOfMesh(link->body->state()->stillNearWheels, *mesh, proxy.m_aabbMin - reach,
+                       proxy.m_aabbMax + reach);
+}
+
 }  // namespace
 
-// Cars spend their lives above the ground on their wheels: skip the narrow phase with the plane (and
-// forget what it last found) until a body's box comes near it.
+// Cars spend their lives above the ground on their wheels: skip the narrow phase with the plane or a
+// static mesh (and forget what it last found) until a body's box comes near it.
 void groundAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!clearOfGround(a, b) && !clearOfGround(b, a)) {
+    if (!clearOfGround(a, b) && !clearOfGround(b, a) && !clearOfMeshNear(a, b) && !clearOfMeshNear(b, a)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
@@ -543,6 +557,7 @@ void followScene(detail::WorldState& world, Collider& collider) {
 
 void writeBack(Rigidbody& body) {
     detail::BodyState& s = *body.state();
+    s.stillNearWheels.fresh = false;  // the statics may change before the next step
     if (!s.inWorld || !s.body->isActive()) return;
     const btTransform& t = s.body->getWorldTransform();
     Transform& transform = body.transform();

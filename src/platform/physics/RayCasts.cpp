@@ -18,6 +18,7 @@ namespace {
 // How far round a car's wheel rays its walk of the still objects reaches, so that the next few steps
 // can reuse it.
 constexpr float kStillMargin = 2.0f;
+constexpr float kRayBoxPad = 0.01f;
 
 bool rayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& direction,
             float maxDistance, float& distance, btVector3& normal) {
@@ -210,24 +211,97 @@ bool overlaps(const btBroadphaseProxy& proxy, const btVector3& low, const btVect
            proxy.m_aabbMin.z() <= high.z() && low.z() <= proxy.m_aabbMax.z();
 }
 
+// Appends the triangles of a mesh in the box round the points (world), in the mesh's space.
+void meshTriangles(const btCollisionObject& mesh, const btVector3* points, int count,
+                   std::vector<btVector3>& corners) {
+    const btTransform toLocal = mesh.getWorldTransform().inverse();
+    btVector3 low = toLocal * points[0], high = low;
+    for (int i = 1; i < count; ++i) {
+        const btVector3 local = toLocal * points[i];
+        low.setMin(local), high.setMax(local);
+    }
+    CornerCollector collector(corners);
+    static_cast<const btConcaveShape*>(mesh.getCollisionShape())->processAllTriangles(&collector, low, high);
+}
+
+bool isMesh(const btCollisionObject& object) {
+    return object.getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+void rebuildStill(const btDbvt& tree, const btVector3& low, const btVector3& high,
+                  const btCollisionObject* ignore, std::uint64_t generation, detail::StillNearRays& still) {
+    const btVector3 margin(kStillMargin, kStillMargin, kStillMargin);
+    still.low = low - margin;
+    still.high = high + margin;
+    still.generation = generation;
+    still.leaves = tree.m_leaves;
+    still.objects.clear();
+    still.corners.clear();
+    still.bounds.clear();
+    static std::vector<const btCollisionObject*> found;
+    found.clear();
+    walkTree(tree, still.low, still.high, ignore, found);
+    btVector3 box[8];
+    for (int i = 0; i < 8; ++i)
+        box[i] = btVector3(i & 1 ? still.high.x() : still.low.x(), i & 2 ? still.high.y() : still.low.y(),
+                           i & 4 ? still.high.z() : still.low.z());
+    for (const btCollisionObject* object : found) {
+        if (!isMesh(*object)) {
+            still.objects.push_back({object, 0, -1});
+            continue;
+        }
+        const std::size_t first = still.corners.size();
+        meshTriangles(*object, box, 8, still.corners);
+        const btTransform& t = object->getWorldTransform();
+        for (std::size_t i = first; i < still.corners.size(); i += 3) {
+            btVector3 a = t * still.corners[i], b = a;
+            for (std::size_t j = i + 1; j < i + 3; ++j) {
+                const btVector3 corner = t * still.corners[j];
+                a.setMin(corner), b.setMax(corner);
+            }
+            still.bounds.push_back(a);
+            still.bounds.push_back(b);
+        }
+        still.objects.push_back(
+            {object, static_cast<int>(first / 3), static_cast<int>((still.corners.size() - first) / 3)});
+    }
+}
+
+bool boxesMeet(const btVector3& lowA, const btVector3& highA, const btVector3& lowB, const btVector3& highB) {
+    return lowA.x() <= highB.x() && lowB.x() <= highA.x() && lowA.y() <= highB.y() && lowB.y() <= highA.y() &&
+           lowA.z() <= highB.z() && lowB.z() <= highA.z();
+}
+
 // The still objects near the rays: from the car's last walk of the tree of still objects while the rays
 // are inside the box it covered and the tree has not changed since, else from a new walk over a larger
-// box.
-void gatherStill(const btDbvt& tree, const btVector3& low, const btVector3& high,
-                 const btCollisionObject* ignore, std::uint64_t generation, detail::StillNearRays& still,
-                 std::vector<const btCollisionObject*>& out) {
+// box. Of meshes, only the triangles whose boxes meet the rays' box.
+void gatherStill(const btDbvt& tree, btVector3 low, btVector3 high, const btCollisionObject* ignore,
+                 std::uint64_t generation, detail::StillNearRays& still, detail::NearRays& near) {
     if (still.generation != generation || still.leaves != tree.m_leaves ||
-        !contains(still.low, still.high, low, high)) {
-        const btVector3 margin(kStillMargin, kStillMargin, kStillMargin);
-        still.low = low - margin;
-        still.high = high + margin;
-        still.generation = generation;
-        still.leaves = tree.m_leaves;
-        still.objects.clear();
-        walkTree(tree, still.low, still.high, ignore, still.objects);
+        !contains(still.low, still.high, low, high))
+        rebuildStill(tree, low, high, ignore, generation, still);
+    still.fresh = true;
+    // A little round the rays, so that no rounding of the triangles' boxes leaves out one a ray touches.
+    const btVector3 pad(kRayBoxPad, kRayBoxPad, kRayBoxPad);
+    low -= pad;
+    high += pad;
+    for (const detail::StillNearRays::Still& s : still.objects) {
+        if (s.triangles < 0) {
+            if (overlaps(*s.object->getBroadphaseHandle(), low, high))
+                near.candidates.push_back({s.object, 0, -1});
+            continue;
+        }
+        const int first = static_cast<int>(near.corners.size());
+        for (int i = s.firstTriangle; i < s.firstTriangle + s.triangles; ++i) {
+            const auto t = static_cast<std::size_t>(i);
+            if (!boxesMeet(still.bounds[2 * t], still.bounds[2 * t + 1], low, high)) continue;
+            near.corners.insert(near.corners.end(),
+                                still.corners.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                                still.corners.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+        }
+        const int count = static_cast<int>(near.corners.size()) - first;
+        if (count > 0) near.candidates.push_back({s.object, first, count});
     }
-    for (const btCollisionObject* object : still.objects)
-        if (overlaps(*object->getBroadphaseHandle(), low, high)) out.push_back(object);
 }
 
 }  // namespace
@@ -273,28 +347,34 @@ void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& 
     btVector3 low = ends.front(), high = ends.front();
     for (const btVector3& end : ends)
         low.setMin(end), high.setMax(end);
+    gatherStill(broadphase.m_sets[1], low, high, ignore, stillGeneration, still, near);
+    // Objects on the move, and statics not yet filed among the still ones.
     near.objects.clear();
-    gatherStill(broadphase.m_sets[1], low, high, ignore, stillGeneration, still, near.objects);
     walkTree(broadphase.m_sets[0], low, high, ignore, near.objects);
     for (const btCollisionObject* object : near.objects) {
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        if (!isMesh(*object)) {
             near.candidates.push_back({object, 0, -1});
             continue;
         }
-        // A mesh: its triangles in the box round the rays' ends, in its own space.
-        const btTransform toLocal = object->getWorldTransform().inverse();
-        btVector3 localLow = toLocal * ends.front(), localHigh = localLow;
-        for (const btVector3& end : ends) {
-            const btVector3 local = toLocal * end;
-            localLow.setMin(local), localHigh.setMax(local);
-        }
         const int first = static_cast<int>(near.corners.size());
-        CornerCollector collector(near.corners);
-        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collector, localLow, localHigh);
+        meshTriangles(*object, ends.data(), static_cast<int>(ends.size()), near.corners);
         const int count = static_cast<int>(near.corners.size()) - first;
         if (count > 0) near.candidates.push_back({object, first, count});
     }
+}
+
+bool clearOfMesh(const StillNearRays& still, const btCollisionObject& mesh, const btVector3& low,
+                 const btVector3& high) {
+    if (!still.fresh || !contains(still.low, still.high, low, high)) return false;
+    for (const StillNearRays::Still& s : still.objects) {
+        if (s.object != &mesh) continue;
+        for (int i = s.firstTriangle; i < s.firstTriangle + s.triangles; ++i) {
+            const auto t = static_cast<std::size_t>(i);
+            if (boxesMeet(still.bounds[2 * t], still.bounds[2 * t + 1], low, high)) return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool castRayAmong(const NearRays& near, const btVector3& from, const btVector3& direction, float maxDistance,

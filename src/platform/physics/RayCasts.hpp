@@ -30,6 +30,10 @@ void gatherCandidates(btDbvtBroadphase& broadphase, const btVector3& min, const 
 void gatherNearRays(btDbvtBroadphase& broadphase, const std::vector<btVector3>& ends,
                     const btCollisionObject* ignore, std::uint64_t stillGeneration, StillNearRays& still,
                     NearRays& near);
+// Whether the box (world) is clear of every triangle of a mesh, going by what a car's wheels found near
+// them this step; false when that does not tell.
+bool clearOfMesh(const StillNearRays& still, const btCollisionObject& mesh, const btVector3& low,
+                 const btVector3& high);
 // castRay over what was gathered, for a ray between gathered ends.
 bool castRayAmong(const NearRays& near, const btVector3& from, const btVector3& direction, float maxDistance,
                   std::uint32_t layerMask, RayHit& hit);

@@ -430,3 +430,48 @@ TEST_F(WheelColliderTest, WheelsSeeStaticsComeMoveAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of triangles: a static mesh.
+void meshBlock(const char* name, Vec3 centre, Vec3 size) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({(i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y,
+                           (i & 4 ? 0.5f : -0.5f) * size.z});
+    const std::vector<std::uint32_t> faces = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                              2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    GameObject& block = GameObject::create(name);
+    block.setTag(name);
+    block.transform().setPosition(centre);
+    block.addComponent<MeshCollider>().setMesh(corners, faces);
+}
+
+// Driving on its wheels does not let a car's body pass through a static mesh: it hits the wall and hears
+// of it.
+TEST_F(WheelColliderTest, ACarOnItsWheelsStillHitsAMeshWall) {
+    meshBlock("Wall", {0, 1.0f, 12.0f}, {10.0f, 2.0f, 0.5f});
+    auto& log = car->addComponent<testing_support::CollisionLog>();
+    settle();
+    cruise(8.0f, 3.0f);
+    motor(300.0f);
+    seconds(1.0f);
+    EXPECT_EQ(log.tags, std::vector<std::string>{"Wall"});
+    EXPECT_LT(car->transform().position().z, 12.0f - 0.25f - 2.1f + 0.1f) << "the body stops at the wall";
+}
+
+// On wheels too small to reach the ground, a car dropped onto a static mesh lands on its body, on the
+// mesh, not through it.
+TEST_F(WheelColliderTest, ACarOnTinyWheelsLandsOnAMesh) {
+    meshBlock("Slab", {0, 0.75f, 0}, {20.0f, 0.5f, 20.0f});
+    for (WheelCollider* w : wheels) {
+        w->setRadius(0.05f);
+        w->setSuspensionDistance(0.05f);
+    }
+    car->transform().setPosition({0, 2.5f, 0});
+    seconds(3.0f);
+    // The body's floor is 0.1 above its origin.
+    EXPECT_NEAR(car->transform().position().y, 0.9f, 0.05f);
+}
+
+}  // namespace
