@@ -85,6 +85,8 @@ void GameManager::references(engine::ReferenceVisitor& visit) {
     for (Car& car : PlayerCars)
         car.references(visit);
     visit(gpsPivot, checkPoint, finishPoint, playerCar, distanceText);
+    levelCompleted.references(visit);
+    levelFailed.references(visit);
     visit(highwayMap.parts);
     visit(highwayMap.partGroup, highwayMap.hud.wrongWayText, highwayMap.hud.closeOvertakesText,
           highwayMap.hud.CloseOvertakeCounterUI);
@@ -139,11 +141,13 @@ void GameManager::startKind(const Level& level) {
         case LevelType::FreeOneWay:
         case LevelType::FreeTwoWay:
             levelModeStr = freeRideName("HIGHWAY");
+            levelModeIco = levelCompleted.highwayIco;
             if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
             startRoutine(HighwayMode());
             return;
         case LevelType::FreeRide:
             levelModeStr = freeRideName("CITY");
+            levelModeIco = levelCompleted.cityIco;
             if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
             aiCarCount = level.freeRideTrafficDensity;
             return;

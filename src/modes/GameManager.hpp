@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "garage/Car.hpp"
+#include "hud/LevelCompleted.hpp"
+#include "hud/LevelFailed.hpp"
 #include "levels/LevelType.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -43,6 +45,9 @@ class GameManager : public engine::Component {
     int aiCarCount = kDefaultTraffic;
     engine::Ref<engine::GameObject> checkPoint;
     engine::Ref<engine::GameObject> finishPoint;
+    // The result panels; the success panel also holds each kind's icon.
+    LevelCompleted levelCompleted;
+    LevelFailed levelFailed;
     HighwayMap highwayMap;
     // A car has reached a marker closer than this, metres.
     float checkpointAndFinishPointMaxDistance = kMarkerReach;

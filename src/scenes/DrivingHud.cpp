@@ -247,7 +247,7 @@ void buildDials(Transform& root, const game::CarContent& car) {
 
 }  // namespace
 
-Minimap buildDrivingHud(const game::CarContent& car) {
+DrivingHudParts buildDrivingHud(const game::CarContent& car) {
     engine::Canvas& canvas = engine::Canvas::create("DrivingHud");
     canvas.setReferenceResolution({1920, 1080});
     engine::GameObject& controls = engine::GameObject::create("Controls");
@@ -272,7 +272,7 @@ Minimap buildDrivingHud(const game::CarContent& car) {
     hud.gamePlayPanel = root.gameObject();
     hud.pausePanel = buildPausePanel(hud);
     gamePlayUI.setActive(true);
-    return minimap;
+    return {minimap, hud};
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/GamePlayUIController.hpp"
 #include "scenes/Minimap.hpp"
 #include "vehicle/CarContent.hpp"
 
@@ -11,6 +12,11 @@ namespace scenes {
 // close-overtake counters under it, and the pause menu over it all. Also the controls behind it
 // (pedals, steering, desktop keys) and their link to the player car. Built before the car, so that the
 // controls update ahead of it every frame; the dials' ranges come from the car's content.
-Minimap buildDrivingHud(const game::CarContent& car);
+// Hands back its minimap and the HUD's controller.
+struct DrivingHudParts {
+    Minimap minimap;
+    game::GamePlayUIController& hud;
+};
+DrivingHudParts buildDrivingHud(const game::CarContent& car);
 
 }  // namespace scenes

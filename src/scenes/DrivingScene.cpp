@@ -15,6 +15,7 @@
 #include "scenes/DrivingHud.hpp"
 #include "scenes/HighwayBuilder.hpp"
 #include "scenes/PlayerCars.hpp"
+#include "scenes/ResultPanels.hpp"
 #include "scenes/TrafficPool.hpp"
 #include "traffic/CityLayout.hpp"
 #include "traffic/HighwayContent.hpp"
@@ -84,12 +85,15 @@ game::GameManager* buildDriver(Vec3 parking, float heading,
         return nullptr;
     }
     // The dials are sized for the car the manager will drive.
-    buildDrivingHud(*driven);
+    const DrivingHudParts hud = buildDrivingHud(*driven);
+    ResultPanels panels = buildResultPanels(hud.hud);
     std::vector<game::Car> cars = buildPlayerCars(catalog, parking, heading);
     GameObject& object = GameObject::create("GameManager");
     object.setActive(false);
     auto& manager = object.addComponent<game::GameManager>();
     manager.PlayerCars = std::move(cars);
+    manager.levelCompleted = std::move(panels.levelCompleted);
+    manager.levelFailed = std::move(panels.levelFailed);
     if (setUp) setUp(manager);
     object.setActive(true);
     return &manager;

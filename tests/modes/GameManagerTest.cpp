@@ -155,6 +155,13 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
         // The scene builds the bars shown; a kind that does not choose leaves them so.
         EXPECT_EQ(bars(), c.setsBars ? c.bars : std::make_tuple(true, true, true)) << kind;
         EXPECT_EQ(manager.levelModeStr, c.name) << kind;
+        const engine::SpriteHandle icon = c.kind == LevelType::FreeRide ? manager.levelCompleted.cityIco
+                                          : c.setsBars                  ? manager.levelCompleted.highwayIco
+                                                                        : nullptr;
+        EXPECT_EQ(manager.levelModeIco, icon) << kind;
+        if (c.setsBars) {
+            EXPECT_TRUE(icon) << kind << ": the success panel holds the icon";
+        }
         const bool highway = c.kind == LevelType::FreeOneWay || c.kind == LevelType::FreeTwoWay ||
                              c.kind == LevelType::Highway;
         EXPECT_EQ(GameObject::find("Map") == nullptr, highway)

@@ -15,7 +15,6 @@
 #include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "platform/time/Time.hpp"
-#include "scenes/ResultPanels.hpp"
 #include "services/SettingsManager.hpp"
 #include "vehicle/DriveFixture.hpp"
 
@@ -125,8 +124,6 @@ TEST_F(CarIncidents, TheMinimapsHealthBarDecidesAndShowsTheDamage) {
 
 TEST_F(CarIncidents, TheRepairOfferOnTheRebirthPanelRepairsTheCarOnceTheAdvertIsWatched) {
     loadScene();
-    scenes::buildResultPanels(*hud);
-    frames(1, kStep);
     int endingsAsked = 0;
     car->hooks.FinishNumerator = [&](game::CarHooks::StartProcess) { ++endingsAsked; };
     hit(50.0f);
