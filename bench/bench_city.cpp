@@ -4,7 +4,8 @@
 // against the city alone (the layout, the network and the city's meshes and colliders) as the peer
 // that shows what the rest adds. With a display (run under xvfb-run), whole frames of the city at
 // 1280x720 while the car drives down its street, at each quality level: fps, draw calls and triangles,
-// and the simulation's share of the 16.7 ms frame apart from the render hook's.
+// and the simulation's share of the 16.7 ms frame apart from the render hook's (physics, the traffic
+// and the game's code); and the same at quality 1 in the city free ride with 50 and 100 traffic cars.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/LevelManager.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -26,6 +28,7 @@
 #include "platform/window/Display.hpp"
 #include "scenes/CityBuilder.hpp"
 #include "scenes/DrivingScene.hpp"
+#include "traffic/CarAISystem.hpp"
 #include "traffic/CityLayout.hpp"
 #include "traffic/WaypointSystem.hpp"
 #include "vehicle/CarMovement.hpp"
@@ -103,10 +106,18 @@ std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::dur
     };
 }
 
-void cityFrames(benchmark::State& state) {
-    Quality::setLevel(static_cast<int>(state.range(0)));
+// Frames of the city while the car drives down its street; with `traffic` cars of the pool brought to
+// life by the game manager, as the city free ride at that density does.
+void runCityFrames(benchmark::State& state, int quality, int traffic) {
+    Quality::setLevel(quality);
     Engine engine;
     display->attach(engine);
+    if (traffic > 0) {
+        GameObject::create("LevelManager").addComponent<game::LevelManager>();
+        game::Level& level = *game::LevelManager::instance->activeLevel;
+        level.startingMode(game::LevelType::FreeRide);
+        level.freeRideTrafficDensity = traffic;
+    }
     if (!load(engine, "Scene", scenes::buildDrivingScene)) {
         state.SkipWithError("the city was not built");
         return;
@@ -132,6 +143,18 @@ void cityFrames(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["render_ms"] = millis(render) / n;
     state.counters["simulation_share"] = (millis(frames) - millis(render)) / n / kFrameBudgetMs;
+    if (traffic == 0) return;
+    const auto driving = GameObject::findObjectsOfType<game::CarAISystem>();
+    state.counters["traffic_cars"] = static_cast<double>(driving.size());
+    if (static_cast<int>(driving.size()) != traffic) state.SkipWithError("the traffic did not come to life");
+}
+
+void cityFrames(benchmark::State& state) {
+    runCityFrames(state, static_cast<int>(state.range(0)), 0);
+}
+
+void cityTrafficFrames(benchmark::State& state) {
+    runCityFrames(state, 1, static_cast<int>(state.range(0)));
 }
 
 }  // namespace
@@ -156,6 +179,11 @@ int main(int argc, char** argv) {
         display = window.get();
         benchmark::RegisterBenchmark("city_frame/quality", cityFrames)
             ->DenseRange(1, 3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("city_frame_quality_1/traffic", cityTrafficFrames)
+            ->Arg(50)
+            ->Arg(100)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     } else {

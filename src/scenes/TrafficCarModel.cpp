@@ -15,6 +15,8 @@ using game::TrafficShape;
 namespace meshes = engine::meshes;
 
 constexpr float kLampDepth = 0.04f;
+// Traffic is seen from a distance: a coarser wheel than the player's does.
+constexpr int kWheelSegments = 12;
 
 // Pieces of one model, by what they are drawn in.
 struct Pieces {
@@ -134,7 +136,7 @@ void truck(Pieces& p, const Frame& f) {
 }
 
 MeshPtr wheelPart(float radius, float width) {
-    const MeshPiece piece = at(meshes::cylinder(radius, width, 16), Vec3::zero(), {0, 0, 90});
+    const MeshPiece piece = at(meshes::cylinder(radius, width, kWheelSegments), Vec3::zero(), {0, 0, 90});
     return meshes::merge(std::span(&piece, 1));
 }
 

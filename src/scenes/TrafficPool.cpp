@@ -39,9 +39,10 @@ GameObject& child(Transform& parent, std::string name, Vec3 localPosition = Vec3
     return object;
 }
 
-GameObject& drawn(Transform& parent, std::string name, engine::MeshPtr mesh, Color color) {
+// Only the body and its trim cast shadows: the wheels' and lamps' would hardly show.
+GameObject& drawn(Transform& parent, std::string name, engine::MeshPtr mesh, Color color, bool shadows) {
     GameObject& object = child(parent, std::move(name));
-    object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
+    object.addComponent<engine::MeshRenderer>(std::move(mesh), color).castShadows = shadows;
     return object;
 }
 
@@ -54,8 +55,8 @@ void tagAll(Transform& transform) {
 void buildWheelModels(game::Wheels& wheels, const TrafficWheelModel& wheel) {
     for (game::Wheel* each : wheels.all()) {
         Transform* model = each->wheelCollider->transform().child(0);
-        model->gameObject().addComponent<engine::MeshRenderer>(wheel.tyre, kTyre);
-        drawn(*model, "Rim", wheel.rim, kRim);
+        model->gameObject().addComponent<engine::MeshRenderer>(wheel.tyre, kTyre).castShadows = false;
+        drawn(*model, "Rim", wheel.rim, kRim, false);
     }
 }
 
@@ -89,12 +90,12 @@ GameObject& trafficCar(int number, const game::TrafficStyle& style, const game::
     game::assembleWheels(driver.wheels, object.transform(), chassis);
     buildWheelModels(driver.wheels, wheel);
     buildRays(driver.rays, object.transform(), style, groundY);
-    GameObject& paint = drawn(object.transform(), "Body", model.body, kPrimer);
+    GameObject& paint = drawn(object.transform(), "Body", model.body, kPrimer, true);
     paint.addComponent<game::MeshVisibleController>();
     driver.body = paint;
-    drawn(object.transform(), "Trim", model.trim, kTrim);
-    drawn(object.transform(), "HeadLamps", model.headLamps, kHeadLamp);
-    drawn(object.transform(), "TailLamps", model.tailLamps, kTailLamp);
+    drawn(object.transform(), "Trim", model.trim, kTrim, true);
+    drawn(object.transform(), "HeadLamps", model.headLamps, kHeadLamp, false);
+    drawn(object.transform(), "TailLamps", model.tailLamps, kTailLamp, false);
     tagAll(object.transform());
     return object;
 }
