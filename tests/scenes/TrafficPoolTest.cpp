@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/PlaneCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "traffic/CarAISystem.hpp"
@@ -17,7 +18,10 @@ using engine::GameObject;
 using engine::Transform;
 using game::CarAISystem;
 
-class TrafficPoolTest : public testing_support::TrafficFixture {};
+class TrafficPoolTest : public testing_support::TrafficFixture {
+  protected:
+    static void flatGroundForPool() { GameObject::create("Ground").addComponent<engine::PlaneCollider>(); }
+};
 
 void eachObject(Transform& root, const std::function<void(GameObject&)>& visit) {
     visit(root.gameObject());
@@ -99,6 +103,34 @@ TEST_F(TrafficPoolTest, CityCarsStartOnTheirOwnStartPointsInTheirOwnColoursAtRoa
     }
     EXPECT_EQ(places.size(), cars.size());
     EXPECT_EQ(reds.size(), cars.size());
+}
+
+// The parking task stands copies of pool cars in its lot: each copy drives its own wheels and rays,
+// stands braked and is simulated.
+TEST_F(TrafficPoolTest, AParkedCopyOfAPoolCarHoldsItsOwnPartsAndStandsBraked) {
+    flatGroundForPool();
+    const std::vector<engine::Ref<GameObject>> pool = scenes::buildTrafficPool(1);
+    GameObject& copy = GameObject::instantiate(
+        *pool.front(), {5.0f, pool.front()->transform().position().y, 5.0f}, engine::Quat::identity());
+    auto& parked = *copy.getComponent<CarAISystem>();
+    copy.setActive(true);
+    parked.parked = true;
+    seconds(1.0f);
+    for (const auto* part : {&parked.rays.FM, &parked.rays.FL, &parked.rays.FR, &parked.centerOfMass})
+        EXPECT_TRUE((*part)->isChildOf(copy.transform()));
+    EXPECT_TRUE(parked.body->transform().isChildOf(copy.transform()));
+    for (game::Wheel* wheel : parked.wheels.all()) {
+        EXPECT_TRUE(wheel->wheelCollider->transform().isChildOf(copy.transform()));
+        EXPECT_FLOAT_EQ(
+            wheel->wheelCollider->brakeTorque(),
+            wheel == &parked.wheels.frontWheels.FrontLeft || wheel == &parked.wheels.frontWheels.FrontRight
+                ? CarAISystem::kParkedBrake
+                : 0.0f);
+    }
+    EXPECT_FALSE(parked.myRb->isKinematic());
+    EXPECT_EQ(parked.myRb.get(), copy.getComponent<engine::Rigidbody>());
+    EXPECT_LT(parked.getSpeedWithoutClamp(), 0.5f);
+    EXPECT_FALSE(pool.front()->activeSelf());
 }
 
 }  // namespace
