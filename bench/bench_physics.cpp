@@ -7,8 +7,10 @@
 // own rays (ours_over_bullet) and with ours (ours_over_bullet_our_rays). The run checks that every
 // fleet rides on its wheels at the same speed as ours; it fails when one does not.
 //
-// Then the cost of statics: the same cars among 5,000 static boxes standing on the ground, the boxes
-// switched on and off in turns, as the step's cost with them over the cost without.
+// Then the cost of statics, as the step's cost with them over the cost without, the statics switched
+// on and off in turns: the same cars among 5,000 static boxes standing on the ground, and 100 cars on
+// the streets of the city (its ground, pavements, buildings and wall: the static meshes that traffic
+// drives on) against the same cars on a bare plane.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

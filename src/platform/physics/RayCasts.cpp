@@ -277,9 +277,15 @@ bool boxesMeet(const btVector3& lowA, const btVector3& highA, const btVector3& l
 // box. Of meshes, only the triangles whose boxes meet the rays' box.
 void gatherStill(const btDbvt& tree, btVector3 low, btVector3 high, const btCollisionObject* ignore,
                  std::uint64_t generation, detail::StillNearRays& still, detail::NearRays& near) {
+    // The car's own box goes in too, so that its body's narrow phase can go by the same triangles.
+    btVector3 reachLow = low, reachHigh = high;
+    if (const btBroadphaseProxy* own = ignore ? ignore->getBroadphaseHandle() : nullptr) {
+        reachLow.setMin(own->m_aabbMin);
+        reachHigh.setMax(own->m_aabbMax);
+    }
     if (still.generation != generation || still.leaves != tree.m_leaves ||
-        !contains(still.low, still.high, low, high))
-        rebuildStill(tree, low, high, ignore, generation, still);
+        !contains(still.low, still.high, reachLow, reachHigh))
+        rebuildStill(tree, reachLow, reachHigh, ignore, generation, still);
     still.fresh = true;
     // A little round the rays, so that no rounding of the triangles' boxes leaves out one a ray touches.
     const btVector3 pad(kRayBoxPad, kRayBoxPad, kRayBoxPad);
