@@ -5,7 +5,9 @@
 // drawing), present_ms the swap. The same frames with the HUD's canvas switched off follow; there
 // render_ms is the 3D alone and ui_ms the difference to the frames with the HUD. Between them, the frames
 // with the HUD but its minimap hidden give the minimap's own cost (its two top-down views) as minimap_ms;
-// draw_calls counts the 3D draws of a frame, every view's.
+// draw_calls counts the 3D draws of a frame, every view's. The ceiling (an off-screen buffer of the
+// window's size cleared, copied to the window and swapped, see FrameCeiling) runs first; every frame
+// reports ceiling_ratio, its whole frame with the swap against the ceiling's.
 // Needs a display (run under xvfb-run); without one it says so and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "baseline/FrameCeiling.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
@@ -39,6 +42,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 Display* display = nullptr;
 // Render-hook time per frame with the HUD, by quality level, for the run without it.
 std::map<int, double> renderWithHudMs;
+double ceilingMs = 0.0;
 
 double millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -95,6 +99,7 @@ void driveFrames(benchmark::State& state, Shown shown) {
     }
     Input::reset();
     const double n = static_cast<double>(state.iterations());
+    if (ceilingMs > 0.0) state.counters["ceiling_ratio"] = (millis(frames) + millis(present)) / n / ceilingMs;
     const double renderMs = millis(render) / n;
     const double simulationMs = (millis(frames) - millis(render)) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
@@ -116,6 +121,11 @@ void driveFrames(benchmark::State& state, Shown shown) {
     }
 }
 
+void ceiling(benchmark::State& state) {
+    baseline::FrameCeiling frame(display->renderer().width(), display->renderer().height());
+    ceilingMs = frame.measure(state, [] { display->present(); });
+}
+
 void withHud(benchmark::State& state) {
     driveFrames(state, Shown::Everything);
 }
@@ -130,6 +140,7 @@ void withoutHud(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(ceiling)->Name("ceiling_frame")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(withHud)
     ->Name("drive_frame/quality")
     ->DenseRange(1, 3)

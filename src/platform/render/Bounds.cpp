@@ -25,6 +25,15 @@ Bounds Bounds::of(std::span<const Vec3> points) {
     return box;
 }
 
+Bounds Bounds::swept(Vec3 offset) const {
+    return {componentMin(min, min + offset), componentMax(max, max + offset)};
+}
+
+bool Bounds::overlaps(const Bounds& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
+}
+
 Bounds Bounds::transformed(const Mat4& matrix) const {
     Vec3 c = matrix.transformPoint(center());
     Vec3 e = extents();

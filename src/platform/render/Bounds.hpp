@@ -17,6 +17,10 @@ struct Bounds {
     Vec3 extents() const { return (max - min) * 0.5f; }
     // The box around this one after a transform (larger than the tight fit when rotated).
     Bounds transformed(const Mat4& matrix) const;
+    // The box around every place this one passes on its way by `offset`.
+    Bounds swept(Vec3 offset) const;
+    // Sharing at least a point (touching counts).
+    bool overlaps(const Bounds& other) const;
 };
 
 // The six planes of a camera's view volume, taken from its view-projection matrix; each plane's normal

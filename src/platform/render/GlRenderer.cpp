@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -21,43 +22,48 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
 out vec4 vLightPosition;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vColor = aColor;
+#ifdef SHADOWS
     vLightPosition = uLightViewProjection * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Built twice: with SHADOWS defined for the levels with a shadow map, without for the fast path, so
+// neither pays for a branch per fragment.
 constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLightPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#ifdef SHADOWS
+in vec4 vLightPosition;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+
+// One lookup: the linear filter compares and blends the four nearest texels, which is what keeps the
+// edges soft (more lookups cost more than the rest of the shading on a software rasteriser).
 float sunlight() {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 offset = (vec2(float(i % 2), float(i / 2)) - 0.5) * texel;
-        sum += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.001));
-    }
-    return 1.0 - uShadowStrength * (1.0 - sum * 0.25);
+    return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vec3(p.xy, p.z - 0.001)));
 }
+#else
+float sunlight() { return 1.0; }
+#endif
 
 void main() {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
@@ -157,13 +163,46 @@ const char* errorName(GLenum error) {
     }
 }
 
+// The lit scene program in one of its two variants, with its uniforms.
+struct SceneProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, lightViewProjection = -1, lightDirection = -1, lightColor = -1;
+    GLint ambient = -1, shadowStrength = -1, shadowMap = -1;
+
+    void build(bool shadows) {
+        id = linkProgram(kSceneVertex, kSceneFragment, shadows ? "#define SHADOWS\n" : "");
+        if (!id) return;
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
+        lightDirection = glGetUniformLocation(id, "uLightDirection");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambient = glGetUniformLocation(id, "uAmbient");
+        shadowStrength = glGetUniformLocation(id, "uShadowStrength");
+        shadowMap = glGetUniformLocation(id, "uShadowMap");
+    }
+
+    void use(const FramePlan& plan, GLuint shadowTexture) const {
+        glUseProgram(id);
+        const LightPlan& light = plan.light;
+        glUniform3f(lightDirection, light.direction.x, light.direction.y, light.direction.z);
+        glUniform3f(lightColor, light.color.x, light.color.y, light.color.z);
+        glUniform3f(ambient, light.ambient.x, light.ambient.y, light.ambient.z);
+        if (shadowMap < 0) return;
+        glUniform1f(shadowStrength, light.shadowStrength);
+        glUniformMatrix4fv(lightViewProjection, 1, GL_FALSE, plan.shadow.viewProjection.m);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glUniform1i(shadowMap, 0);
+    }
+};
+
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint sceneProgram = 0;
+    SceneProgram lit;
+    SceneProgram shadowed;
+    const SceneProgram* program = nullptr;  // the frame's variant
     GLuint depthProgram = 0;
-    GLint sceneViewProjection = -1, sceneLightViewProjection = -1, lightDirection = -1, lightColor = -1;
-    GLint ambient = -1, shadowStrength = -1, shadows = -1, shadowMap = -1;
     GLint depthViewProjection = -1;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -173,23 +212,20 @@ struct GlRenderer::State {
     GLuint shadowTexture = 0;
     GLuint shadowFbo = 0;
     int shadowSize = 0;
+    // What the shadow map holds: its size, the light's view and every caster's mesh and matrix. While
+    // a frame asks for the same, the map is kept (a still garage redraws no shadows).
+    std::vector<std::uint64_t> shadowKey;
+    std::vector<std::uint64_t> nextShadowKey;
     int maxSamples = 1;
     std::vector<GpuInstance> instances;
 
-    bool ready() const { return sceneProgram && depthProgram; }
+    bool ready() const { return lit.id && shadowed.id && depthProgram; }
 
     void build() {
-        sceneProgram = linkProgram(kSceneVertex, kSceneFragment);
+        lit.build(false);
+        shadowed.build(true);
         depthProgram = linkProgram(kDepthVertex, kDepthFragment);
         if (!ready()) return;
-        sceneViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
-        sceneLightViewProjection = glGetUniformLocation(sceneProgram, "uLightViewProjection");
-        lightDirection = glGetUniformLocation(sceneProgram, "uLightDirection");
-        lightColor = glGetUniformLocation(sceneProgram, "uLightColor");
-        ambient = glGetUniformLocation(sceneProgram, "uAmbient");
-        shadowStrength = glGetUniformLocation(sceneProgram, "uShadowStrength");
-        shadows = glGetUniformLocation(sceneProgram, "uShadows");
-        shadowMap = glGetUniformLocation(sceneProgram, "uShadowMap");
         depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
         glGenBuffers(1, &instanceBuffer);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -206,7 +242,8 @@ struct GlRenderer::State {
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteBuffers(1, &instanceBuffer);
-        glDeleteProgram(sceneProgram);
+        glDeleteProgram(lit.id);
+        glDeleteProgram(shadowed.id);
         glDeleteProgram(depthProgram);
     }
 
@@ -356,7 +393,32 @@ struct GlRenderer::State {
         return first + batch.instances.size();
     }
 
+    static void keyFloats(std::vector<std::uint64_t>& key, const float* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            key.push_back(std::bit_cast<std::uint32_t>(values[i]));
+    }
+
+    // True when the map must be drawn again; afterwards shadowKey describes the plan.
+    bool shadowsChanged(const ShadowPlan& shadow) {
+        std::vector<std::uint64_t>& key = nextShadowKey;
+        key.clear();
+        key.push_back(static_cast<std::uint64_t>(shadow.mapSize));
+        keyFloats(key, shadow.viewProjection.m, 16);
+        for (const DrawBatch& batch : shadow.casters) {
+            key.insert(key.end(), {batch.mesh->id(), batch.mesh->version(), batch.instances.size()});
+            for (const DrawInstance& instance : batch.instances)
+                keyFloats(key, instance.model.m, 16);
+        }
+        if (key == shadowKey) return false;
+        std::swap(key, shadowKey);
+        return true;
+    }
+
     std::size_t shadowPass(const ShadowPlan& shadow) {
+        std::size_t casterInstances = 0;
+        for (const DrawBatch& batch : shadow.casters)
+            casterInstances += batch.instances.size();
+        if (!shadowsChanged(shadow)) return casterInstances;
         ensureShadowMap(shadow.mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadow.mapSize, shadow.mapSize);
@@ -375,20 +437,6 @@ struct GlRenderer::State {
         return next;
     }
 
-    void useSceneProgram(const FramePlan& plan) {
-        glUseProgram(sceneProgram);
-        const LightPlan& light = plan.light;
-        glUniform3f(lightDirection, light.direction.x, light.direction.y, light.direction.z);
-        glUniform3f(lightColor, light.color.x, light.color.y, light.color.z);
-        glUniform3f(ambient, light.ambient.x, light.ambient.y, light.ambient.z);
-        glUniform1f(shadowStrength, light.shadowStrength);
-        glUniform1i(shadows, plan.shadow.mapSize > 0 ? 1 : 0);
-        glUniformMatrix4fv(sceneLightViewProjection, 1, GL_FALSE, plan.shadow.viewProjection.m);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glUniform1i(shadowMap, 0);
-    }
-
     std::size_t drawView(const ViewPlan& view, std::size_t first) {
         const PixelRect& r = view.rect;
         glViewport(r.x, r.y, r.width, r.height);
@@ -400,7 +448,7 @@ struct GlRenderer::State {
         } else if (view.clearMode == ClearMode::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glUniformMatrix4fv(sceneViewProjection, 1, GL_FALSE, view.viewProjection.m);
+        glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, view.viewProjection.m);
         for (const DrawBatch& batch : view.batches)
             first = drawBatch(batch, first);
         return first;
@@ -469,7 +517,8 @@ void GlRenderer::draw(const FramePlan& plan) {
     ensure(s.scene, plan.width, plan.height, samples, true);
     glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
     glEnable(GL_SCISSOR_TEST);
-    s.useSceneProgram(plan);
+    s.program = plan.shadow.mapSize > 0 ? &s.shadowed : &s.lit;
+    s.program->use(plan, s.shadowTexture);
     for (const ViewPlan& view : plan.views)
         next = s.drawView(view, next);
     glDisable(GL_SCISSOR_TEST);

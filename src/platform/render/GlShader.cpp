@@ -14,10 +14,10 @@ constexpr const char* kPreamble =
 constexpr const char* kPreamble = "#version 330 core\n";
 #endif
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const char* defines) {
     GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {kPreamble, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {kPreamble, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,9 +31,9 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const char* defines) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, defines);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, defines);
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);

@@ -27,7 +27,7 @@ QualityLevel Quality::of(int level) {
         case 1:
             return {1, 0, 0.0f, 1, 250.0f, 0.75f};
         case 2:
-            return {2, 1024, 40.0f, 2, 500.0f, 1.0f};
+            return {2, 1024, 40.0f, 1, 500.0f, 1.0f};
         default:
             return {3, 2048, 70.0f, 4, 0.0f, 1.0f};
     }

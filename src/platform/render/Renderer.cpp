@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -47,6 +48,33 @@ PixelRect pixelRect(const ViewportRect& v, int width, int height) {
     int x = toPixels(v.x, width), y = toPixels(v.y, height);
     int right = toPixels(v.x + v.width, width), top = toPixels(v.y + v.height, height);
     return {x, y, std::max(right - x, 1), std::max(top - y, 1)};
+}
+
+float axis(Vec3 v, int i) {
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+
+// A slab thinner than this cannot visibly shadow itself.
+constexpr float kSlabThickness = 0.05f;
+
+// A thin slab (a ground plate, a road, a painted line) shadows only what lies on its far side from the
+// light. When nothing drawn reaches past that side, within the box the slab's shadow sweeps through,
+// leaving it out of the shadow map changes no lookup: the receivers on its lit side are nearer the
+// light than it anyway. Ground plates cover the whole map, so this saves a full-map fill each.
+bool shadowsNothing(const Bounds& slab, Vec3 direction, float reach, std::span<const Bounds> others) {
+    const Vec3 size = slab.max - slab.min;
+    const int thin = size.x <= size.y && size.x <= size.z ? 0 : size.y <= size.z ? 1 : 2;
+    if (axis(size, thin) >= kSlabThickness) return false;
+    const float way = axis(direction, thin);
+    const float farSide = way < 0.0f ? axis(slab.min, thin) : axis(slab.max, thin);
+    const Bounds shade = slab.swept(direction * reach);
+    for (const Bounds& other : others) {
+        if (&other == &slab) continue;
+        const bool beyond = way < 0.0f ? axis(other.min, thin) < farSide - kSlabThickness
+                                       : axis(other.max, thin) > farSide + kSlabThickness;
+        if (beyond && other.overlaps(shade)) return false;
+    }
+    return true;
 }
 
 void countBatches(const std::vector<DrawBatch>& batches, FrameStats& stats) {
@@ -154,10 +182,18 @@ void Renderer::planShadows(FramePlan& frame, const std::vector<Candidate>& candi
     frame.shadow.viewProjection =
         Mat4::orthographic(radius, radius, 0.1f, radius * 6.0f) * Mat4::glView(eye, rotation);
     Frustum frustum(frame.shadow.viewProjection);
-    Batcher batcher;
+    std::vector<Bounds> receivers;
+    receivers.reserve(candidates.size());
     for (const Candidate& c : candidates)
-        if (c.drawable->castsShadows() && frustum.intersects(c.bounds))
-            batcher.add(c.mesh, false, false, c.model, c.drawable->color);
+        receivers.push_back(c.bounds);
+    const float reach = radius * 6.0f;
+    Batcher batcher;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        if (!c.drawable->castsShadows() || !frustum.intersects(c.bounds)) continue;
+        if (shadowsNothing(receivers[i], direction, reach, receivers)) continue;
+        batcher.add(c.mesh, false, false, c.model, c.drawable->color);
+    }
     frame.shadow.casters = batcher.take();
 }
 

@@ -202,7 +202,7 @@ TEST_F(GuiRender, QualityLevelsSwitchBackAndForthWithoutGlErrors) {
     }
 }
 
-TEST_F(GuiRender, ABoxCastsAShadowAtQualityThreeButNotAtOne) {
+TEST_F(GuiRender, ABoxCastsAShadowAtQualityTwoAndThreeButNotAtOne) {
     GameObject& cam = camera({0, 10, 0}).gameObject();
     cam.transform().lookAt({0, 0, 0}, Vec3::forward());
     Light& light = sun();
@@ -213,9 +213,29 @@ TEST_F(GuiRender, ABoxCastsAShadowAtQualityThreeButNotAtOne) {
     // The ground just past the box (+z, up on screen) lies in its shadow: z = 0.4 m is 4 px up.
     Quality::setLevel(1);
     float open = frame().pixel(80, 56).r;
-    Quality::setLevel(3);
+    for (int level : {2, 3}) {
+        Quality::setLevel(level);
+        EXPECT_LT(frame().pixel(80, 56).r, open * 0.7f) << "level " << level;
+    }
+}
+
+// The shadow map is kept while nothing changes; a caster that moves takes its shadow along.
+TEST_F(GuiRender, AShadowFollowsItsCasterAndStaysWhileNothingMoves) {
+    GameObject& cam = camera({0, 10, 0}).gameObject();
+    cam.transform().lookAt({0, 0, 0}, Vec3::forward());
+    Light& light = sun();
+    light.transform().setEulerAngles({60, 0, 0});
+    light.shadowStrength = 1.0f;
+    box({0, -0.1f, 0}, {20, 0.2f, 20}).castShadows = false;
+    Transform& caster = box({0, 1.5f, -1.0f}).transform();
+    Quality::setLevel(2);
     float shaded = frame().pixel(80, 56).r;
-    EXPECT_LT(shaded, open * 0.7f);
+    EXPECT_FLOAT_EQ(frame().pixel(80, 56).r, shaded) << "a second frame of the same scene";
+    caster.setPosition({4, 1.5f, -1.0f});
+    float open = frame().pixel(80, 56).r;
+    EXPECT_GT(open, shaded * 1.4f) << "the caster moved away";
+    caster.setPosition({0, 1.5f, -1.0f});
+    EXPECT_FLOAT_EQ(frame().pixel(80, 56).r, shaded) << "the caster came back";
 }
 
 TEST_F(GuiRender, FiveHundredIdenticalBoxesTakeAFewDrawCalls) {

@@ -141,6 +141,37 @@ TEST_F(NullRendererTest, RepeatedMeshesShareOneDrawPerViewAndShadowPass) {
     }
 }
 
+// A thin plate shadows only what lies beyond it from the sun; with nothing there it stays out of the
+// shadow map, whose every texel it would otherwise fill.
+TEST_F(NullRendererTest, AThinPlateCastsAShadowOnlyWhenSomethingLiesBeyondIt) {
+    struct Case {
+        const char* what;
+        float plateHeight;
+        Vec3 boxAt;
+        bool plateCasts;
+    };
+    const Case cases[] = {
+        {"a ground plate under a box", 0.0f, {0, 0.5f, 0}, false},
+        {"a roof over a box", 3.0f, {0, 0.5f, 0}, true},
+        {"a roof over a box out of the roof's shade", 3.0f, {0, 0.5f, 12}, false},
+    };
+    camera("Camera", {0, 20, -30}).transform().lookAt({0, 0, 0});
+    GameObject::create("Sun").addComponent<Light>().transform().setEulerAngles({90, 0, 0});  // straight down
+    Quality::setLevel(3);
+    for (const Case& c : cases) {
+        GameObject& plate = GameObject::create("Plate");
+        plate.transform().setPosition({0, c.plateHeight, 0});
+        plate.addComponent<MeshRenderer>(meshes::box({10, 0.02f, 10}));
+        GameObject& onTop = box("Box", c.boxAt).gameObject();
+        renderFrames(1);
+        // Each mesh is one draw in the view; the shadow pass adds the box and perhaps the plate.
+        EXPECT_EQ(renderer.stats().drawCalls, c.plateCasts ? 4 : 3) << c.what;
+        GameObject::destroy(plate);
+        GameObject::destroy(onTop);
+        renderFrames(1);
+    }
+}
+
 TEST_F(NullRendererTest, PartsBuiltSeparatelyFromTheSameShapeStillBatch) {
     camera("Camera", {0, 5, -20});
     Quality::setLevel(1);
