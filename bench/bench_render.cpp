@@ -2,6 +2,9 @@
 // and wheels and a skid line, against the same frame with nothing in it (clear, copy and swap only), and
 // the scene again under a HUD-like UI of about 200 graphics (panels, sprites, 40 labels, two of them
 // changing every frame) for the UI's share of the frame.
+// Then a car park of 100 cars (body, cabin, nose and four wheels each: 700 parts of 4 shapes) drawn from
+// shared meshes, one instanced draw per shape and pass, against the same cars where every part has a
+// mesh of its own (a draw per part and pass); both draw the same triangles, which the benchmark checks.
 // Needs a display (run under xvfb-run); without one it says so and exits 0.
 #include <benchmark/benchmark.h>
 
@@ -70,6 +73,45 @@ void buildTestScene() {
     line.color = {0.1f, 0.1f, 0.1f, 1};
 }
 
+// A copy nobody else holds: it batches with nothing.
+MeshPtr ownCopy(const MeshPtr& mesh) {
+    return std::make_shared<Mesh>(mesh->positions(), mesh->normals(), mesh->indices());
+}
+
+void buildCarPark(bool shared) {
+    GameObject& ground = GameObject::create("Ground");
+    ground.transform().setPosition({0, -0.05f, 0});
+    ground.addComponent<MeshRenderer>(meshes::box({120, 0.1f, 120}), Color{0.3f, 0.5f, 0.3f, 1});
+    struct Part {
+        MeshPtr mesh;
+        Vec3 at;
+        Vec3 angles;
+    };
+    const Part parts[] = {
+        {meshes::box({1.8f, 0.6f, 4.2f}), {0, 0.6f, 0}, {}},
+        {meshes::box({1.6f, 0.5f, 2.0f}), {0, 1.15f, -0.3f}, {}},
+        {meshes::wedge({1.8f, 0.3f, 0.8f}), {0, 1.05f, 1.5f}, {}},
+        {meshes::cylinder(0.35f, 0.25f, 16), {-0.95f, 0.35f, 1.3f}, {0, 0, 90}},
+        {meshes::cylinder(0.35f, 0.25f, 16), {0.95f, 0.35f, 1.3f}, {0, 0, 90}},
+        {meshes::cylinder(0.35f, 0.25f, 16), {-0.95f, 0.35f, -1.3f}, {0, 0, 90}},
+        {meshes::cylinder(0.35f, 0.25f, 16), {0.95f, 0.35f, -1.3f}, {0, 0, 90}},
+    };
+    for (int i = 0; i < 100; ++i) {
+        GameObject& car = GameObject::create("Car");
+        car.transform().setPosition(
+            {static_cast<float>(i % 10) * 5.0f - 22.5f, 0, static_cast<float>(i / 10) * 6.0f - 27.0f});
+        car.transform().setEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
+        const Color paint{0.2f + (i % 5) * 0.15f, 0.2f, 0.7f - (i % 4) * 0.1f, 1};
+        for (const Part& part : parts) {
+            GameObject& object = GameObject::create("Part");
+            object.transform().setParent(&car.transform(), false);
+            object.transform().setLocalPosition(part.at);
+            object.transform().setLocalEulerAngles(part.angles);
+            object.addComponent<MeshRenderer>(shared ? part.mesh : ownCopy(part.mesh), paint);
+        }
+    }
+}
+
 RectTransform& uiBox(Canvas& canvas, Vec2 min, Vec2 size) {
     RectTransform& rect = RectTransform::create("Box", &canvas.transform());
     rect.setAnchors({0, 0}, {0, 0});
@@ -125,13 +167,20 @@ std::vector<Text*> buildTestUi() {
 // One window for every run, opened by main.
 Display* display = nullptr;
 
-void frames(benchmark::State& state, bool withScene, bool withUi = false) {
+enum class Scenery { Nothing, Boxes, SharedCars, OwnMeshCars };
+
+// Triangles of the last car park drawn, which its peer must match.
+long long carParkTriangles = 0;
+
+void frames(benchmark::State& state, Scenery scenery, bool withUi = false) {
     Quality::setLevel(static_cast<int>(state.range(0)));
     {
         Engine engine;
         display->attach(engine);
         buildCameraAndSun();
-        if (withScene) buildTestScene();
+        if (scenery == Scenery::Boxes) buildTestScene();
+        if (scenery == Scenery::SharedCars || scenery == Scenery::OwnMeshCars)
+            buildCarPark(scenery == Scenery::SharedCars);
         std::vector<Text*> changing = withUi ? buildTestUi() : std::vector<Text*>{};
         engine.runFrame(1.0f / 60.0f);
         display->present();
@@ -150,19 +199,30 @@ void frames(benchmark::State& state, bool withScene, bool withUi = false) {
         state.counters["triangles"] = static_cast<double>(stats.triangles);
         state.counters["ui_graphics"] = stats.uiGraphics;
         state.counters["ui_draw_calls"] = stats.uiDrawCalls;
+        if (scenery == Scenery::SharedCars) carParkTriangles = stats.triangles;
+        if (scenery == Scenery::OwnMeshCars && stats.triangles != carParkTriangles)
+            state.SkipWithError("the cars with their own meshes draw other triangles than the shared ones");
     }
 }
 
 void emptyFrame(benchmark::State& state) {
-    frames(state, false);
+    frames(state, Scenery::Nothing);
 }
 
 void sceneFrame(benchmark::State& state) {
-    frames(state, true);
+    frames(state, Scenery::Boxes);
 }
 
 void sceneAndUiFrame(benchmark::State& state) {
-    frames(state, true, true);
+    frames(state, Scenery::Boxes, true);
+}
+
+void sharedCarsFrame(benchmark::State& state) {
+    frames(state, Scenery::SharedCars);
+}
+
+void ownMeshCarsFrame(benchmark::State& state) {
+    frames(state, Scenery::OwnMeshCars);
 }
 
 }  // namespace
@@ -180,6 +240,28 @@ BENCHMARK(sceneFrame)
 BENCHMARK(sceneAndUiFrame)
     ->Name("scene_and_ui_frame/quality")
     ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Each quality level's instanced cars run just before their peer, so the two see the same machine.
+BENCHMARK(sharedCarsFrame)
+    ->Name("car_park_instanced/quality")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ownMeshCarsFrame)
+    ->Name("car_park_draw_per_part/quality")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(sharedCarsFrame)
+    ->Name("car_park_instanced/quality")
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ownMeshCarsFrame)
+    ->Name("car_park_draw_per_part/quality")
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
