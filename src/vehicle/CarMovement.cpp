@@ -213,12 +213,15 @@ void CarMovement::references(engine::ReferenceVisitor& visit) {
     visit(skidmarkAudioList);
 }
 
+void CarMovement::fixedUpdate() {
+    if (carRb) velocityBeforeStep_ = carRb->velocity();
+}
+
 void CarMovement::onCollisionEnter(const engine::Collision&) {
     const HealthBarHooks& bar = hooks.health;
     if (gameMode == GameMode::GamePlay && bar.Activated && bar.Activated() && collisionTime <= 0.0f) {
         collisionTime = kCollisionGrace;
-        const float speed = carRb ? carRb->velocity().magnitude() : 0.0f;
-        carHealth -= kDamagePerSquaredSpeed * speed * speed;
+        carHealth -= kDamagePerSquaredSpeed * velocityBeforeStep_.sqrMagnitude();
         if (bar.SetValue && bar.maxValue) bar.SetValue(carHealth / kFullHealth * bar.maxValue());
     }
     // Whatever the bar, a contact ends the drift chain.

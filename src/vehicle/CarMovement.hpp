@@ -68,6 +68,7 @@ class CarMovement : public engine::Component {
     void awake() override;
     void start() override;
     void update() override;
+    void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void references(engine::ReferenceVisitor& visit) override;
 
@@ -124,6 +125,9 @@ class CarMovement : public engine::Component {
     bool rewardUsed = false;
     // The drive has been ended by the wreck; it ends once.
     bool ended_ = false;
+    // The body's velocity as the physics step began: a contact is reported after the step has
+    // already taken the speed of the impact away.
+    engine::Vec3 velocityBeforeStep_;
     std::vector<engine::Ref<engine::AudioSource>> skidmarkAudioList;
 };
 

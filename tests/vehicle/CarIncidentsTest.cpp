@@ -9,6 +9,7 @@
 
 #include "hud/MinimapBarManager.hpp"
 #include "hud/RebirthPanel.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/services/Adverts.hpp"
 #include "platform/services/ScriptedAdverts.hpp"
@@ -47,11 +48,12 @@ class CarIncidents : public testing_support::DriveFixture {
         car->hooks.levelFailed = [this](const std::string& title) { failures.push_back(title); };
         car->hooks.Drift = [this](bool collided) { ++(collided ? driftCollisions : driftSlides); };
     }
-    // A contact at this speed (m/s), the car standing again after it.
+    // A contact at this speed (m/s) as a physics step reports it: after the step, the car stands.
     void hit(float speed) {
         car->carRb->setVelocity({0.0f, 0.0f, speed});
+        car->fixedUpdate();
+        car->carRb->setVelocity(engine::Vec3::zero());  // the step that made the contact
         car->onCollisionEnter({});
-        car->carRb->setVelocity(engine::Vec3::zero());
     }
     void wreck() {
         seconds(1.1f);
@@ -138,6 +140,22 @@ TEST_F(CarIncidents, TheRepairOfferOnTheRebirthPanelRepairsTheCarOnceTheAdvertIs
     EXPECT_FLOAT_EQ(car->health(), 100.0f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(endingsAsked, 0);
+}
+
+TEST_F(CarIncidents, ARealCrashIntoAWallCostsByTheSpeedOfTheImpact) {
+    loadScene();
+    fakeBar();
+    engine::GameObject& wall = engine::GameObject::create("Wall");
+    wall.transform().setPosition({0.0f, 1.0f, 60.0f});
+    wall.addComponent<engine::BoxCollider>().setSize({20.0f, 2.0f, 1.0f});
+    car->hooks.driver = [] { return game::DriverInput{1.0f}; };
+    float speed = 0.0f;
+    for (int i = 0; i < 500 && car->health() == 100.0f; ++i) {
+        speed = car->carRb->velocity().magnitude();
+        frames(1, kStep);
+    }
+    EXPECT_GT(speed, 15.0f) << "the car reached the wall";
+    EXPECT_NEAR(car->health(), 100.0f - 0.05f * speed * speed, 2.0f) << "at " << speed << " m/s";
 }
 
 TEST_F(CarIncidents, ContactsWithinASecondOfADamagingOneCostNothing) {
