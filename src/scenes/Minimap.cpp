@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/LayoutGroup.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
@@ -32,6 +33,8 @@ constexpr float kMapHalfSize = 45.0f;
 constexpr float kMapHeight = 100.0f;
 constexpr float kFrameSize = 300.0f;
 constexpr float kFrameBorder = 8.0f;
+constexpr float kBarHeight = 34.0f;
+constexpr float kBarGap = 11.0f;
 
 // A flat arrow in its object's xy plane, tip along +y, facing +z: the marker's rotation lays it on the
 // ground, facing up, its tip the car's way.
@@ -106,10 +109,10 @@ void rim(Transform& frame) {
         ui::image(frame, "Edge", edge, kOverlayButton).setRaycastTarget(false);
 }
 
-// One bar under the map: its fill, with its name on it.
-game::ImageBar bar(Transform& parent, std::string name, float y, const char* key, Color color) {
+// One bar under the map: its fill, with its name on it. The column stacks it.
+game::ImageBar bar(Transform& parent, std::string name, const char* key, Color color) {
     engine::Image& fill =
-        ui::image(parent, std::move(name), ui::Place::at({0.5f, 1}, {0, y}, {kFrameSize, 34}), color);
+        ui::image(parent, std::move(name), ui::Place::at({0.5f, 1}, {0, 0}, {kFrameSize, kBarHeight}), color);
     fill.setSprite(GameSprites::roundedPanel());
     fill.setFillMethod(engine::FillMethod::Horizontal);
     fill.setRaycastTarget(false);
@@ -126,10 +129,12 @@ game::MinimapBarManager& buildBars(Transform& hud) {
     Transform& column =
         ui::rect(hud, "MinimapBars", ui::Place::at({1, 1}, {-190, -680}, {kFrameSize, 140})).transform();
     column.gameObject().setActive(false);
+    // The bars a kind shows stand one under the other from the map down, with no gap for a hidden one.
+    column.gameObject().addComponent<engine::LayoutGroup>().setSpacing(kBarGap);
     auto& bars = column.gameObject().addComponent<game::MinimapBarManager>();
-    bars.time = bar(column, "timeBar", -17, "TIME", kNeutral);
-    bars.score = bar(column, "scoreBar", -62, "SCORE", kBuy);
-    bars.health = bar(column, "healthBar", -107, "HEALTH", kPositive);
+    bars.time = bar(column, "timeBar", "TIME", kNeutral);
+    bars.score = bar(column, "scoreBar", "SCORE", kBuy);
+    bars.health = bar(column, "healthBar", "HEALTH", kPositive);
     column.gameObject().setActive(true);
     return bars;
 }

@@ -194,4 +194,20 @@ TEST_F(MinimapInTheDrive, OnlyTheMinimapSeesTheMarkerAndItDrawsInTheFrame) {
     EXPECT_TRUE(named("MinimapCamera").enabled());
 }
 
+TEST_F(MinimapInTheDrive, TheShownBarsStandUnderTheMapWithNoGapForAHiddenOne) {
+    game::MinimapBarManager& bars = *game::MinimapBarManager::instance;
+    const auto top = [](const game::ImageBar& bar) {
+        const engine::Rect at = bar.bar->rectTransform()->screenRect();
+        return at.y + at.height;
+    };
+    bars.EnableBar(true, true, true);
+    frames(1, kStep);
+    const float first = top(bars.time);
+    EXPECT_GT(first, top(bars.score));
+    EXPECT_GT(top(bars.score), top(bars.health));
+    bars.EnableBar(false, false, true);
+    frames(1, kStep);
+    EXPECT_NEAR(top(bars.health), first, 0.5f) << "the health bar moves up to the first place";
+}
+
 }  // namespace
