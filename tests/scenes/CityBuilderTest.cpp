@@ -102,7 +102,8 @@ TEST_F(CityBuilderTest, TheDrivingSceneStartsTheChosenCarOnTheCityStreetWithItsN
     EXPECT_NEAR(player->transform().position().x, start.x, 0.2f);
     EXPECT_NEAR(player->transform().position().z, start.z, 0.2f);
 
-    // Full throttle down the street: the car rolls on the asphalt and stays on the street.
+    // Full throttle down the empty street: the car rolls on the asphalt and stays on the street.
+    clearTraffic();
     engine::Input::injectKey(engine::Key::W, true);
     seconds(4.0f);
     engine::Input::injectKey(engine::Key::W, false);

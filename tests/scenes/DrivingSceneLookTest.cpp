@@ -25,6 +25,7 @@ class DrivingSceneLook : public testing_support::DriveFixture {
     void SetUp() override {
         engine::Canvas::setScreenSize({1920, 1080});
         loadScene(game::GearTypes::FullAutomatic, "Scene");
+        clearTraffic();
         events = &GameObject::create("EventSystem").addComponent<engine::EventSystem>();
         content = *game::loadCarContent().find(testing_support::kDrivenCar);
     }

@@ -81,6 +81,11 @@ class DriveFixture : public EngineFixture {
         return made;
     }
 
+    // Takes the traffic off the road, for tests of the car alone (a traffic car in its way would stop it).
+    void clearTraffic() {
+        if (engine::GameObject* traffic = engine::GameObject::find("AICars")) traffic->setActive(false);
+    }
+
     // The HUD reads the car as a frame ends; this reads it now.
     void showDashboard() { hud->showCar(); }
 
