@@ -13,10 +13,6 @@ RectLayout screenLayout() {
     return {{0.0f, 0.0f, size.x, size.y}, Affine2{}};
 }
 
-Vec2 multiply(Vec2 a, Vec2 b) {
-    return {a.x * b.x, a.y * b.y};
-}
-
 }  // namespace
 
 RectLayout layoutOf(const GameObject& object) {
@@ -46,20 +42,6 @@ void RectTransform::placedIn(const Canvas& canvas, std::uint64_t layoutGeneratio
 void RectTransform::placementChanged() {
     ++layoutVersion_;
     if (Canvas* canvas = placedIn_.get()) canvas->rectMoved(placedAt_, node_);
-}
-
-Affine2 RectTransform::toParent(const Rect& parentRect) const {
-    const Vec2 low = parentRect.min() + multiply(anchorMin_, parentRect.size());
-    const Vec2 high = parentRect.min() + multiply(anchorMax_, parentRect.size());
-    const Vec2 reference = low + multiply(high - low, pivot_);
-    return Affine2::translation(reference + anchoredPosition_) * Affine2::rotation(localRotationZ_) *
-           Affine2::scaling(localScale_);
-}
-
-RectLayout RectTransform::layoutIn(const RectLayout& parent) const {
-    const Vec2 size = multiply(anchorMax_ - anchorMin_, parent.rect.size()) + sizeDelta_;
-    const Vec2 lower = -multiply(pivot_, size);
-    return {{lower.x, lower.y, size.x, size.y}, parent.toScreen * toParent(parent.rect)};
 }
 
 RectLayout RectTransform::layout() const {

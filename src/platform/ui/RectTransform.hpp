@@ -115,6 +115,27 @@ class RectTransform : public Component {
     inline static std::uint64_t structureVersion_ = 1;
 };
 
+namespace detail {
+constexpr Vec2 timesEach(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+}  // namespace detail
+
+// Inline, as layouts run them for every rectangle: out of line, their results come back through memory.
+inline Affine2 RectTransform::toParent(const Rect& parentRect) const {
+    const Vec2 low = parentRect.min() + detail::timesEach(anchorMin_, parentRect.size());
+    const Vec2 high = parentRect.min() + detail::timesEach(anchorMax_, parentRect.size());
+    const Vec2 reference = low + detail::timesEach(high - low, pivot_);
+    return Affine2::translation(reference + anchoredPosition_) * Affine2::rotation(localRotationZ_) *
+           Affine2::scaling(localScale_);
+}
+
+inline RectLayout RectTransform::layoutIn(const RectLayout& parent) const {
+    const Vec2 size = detail::timesEach(anchorMax_ - anchorMin_, parent.rect.size()) + sizeDelta_;
+    const Vec2 lower = -detail::timesEach(pivot_, size);
+    return {{lower.x, lower.y, size.x, size.y}, parent.toScreen * toParent(parent.rect)};
+}
+
 // The layout of an object: its RectTransform's, a canvas's root layout, or its parent's passed through.
 RectLayout layoutOf(const GameObject& object);
 // The layout an object is placed in: its parent's, or the screen in pixels for a root.
