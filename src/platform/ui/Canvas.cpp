@@ -191,15 +191,10 @@ bool Canvas::layOutMoved() const {
     }
     for (const std::uint32_t index : moved) {
         if (index >= whole.nodes.size()) return false;
+        if (shiftMoved(index)) continue;
         const Node node = whole.nodes[index];  // a copy: the walk writes over it
-        const bool last = node.end >= whole.nodes.size();
-        Writer out{whole,
-                   index,
-                   node.draws,
-                   node.hits,
-                   node.end,
-                   last ? static_cast<std::uint32_t>(whole.draws.size()) : whole.nodes[node.end].draws,
-                   last ? static_cast<std::uint32_t>(whole.hits.size()) : whole.nodes[node.end].hits};
+        const auto [drawEnd, hitEnd] = endsOf(node);
+        Writer out{whole, index, node.draws, node.hits, node.end, drawEnd, hitEnd};
         collect(*node.object, uiComponentsOf(*node.object), node.outer, node.above, out);
         // Written over in part: the full layout that follows writes everything again.
         if (!out.filled()) return false;
@@ -208,7 +203,53 @@ bool Canvas::layOutMoved() const {
     return true;
 }
 
-void Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
+std::pair<std::uint32_t, std::uint32_t> Canvas::endsOf(const Node& node) const {
+    const Laid& whole = snapshot_.laid;
+    if (node.end >= whole.nodes.size())
+        return {static_cast<std::uint32_t>(whole.draws.size()),
+                static_cast<std::uint32_t>(whole.hits.size())};
+    return {whole.nodes[node.end].draws, whole.nodes[node.end].hits};
+}
+
+// What an animation mostly does: move a rectangle with the same size, turn and scale. Everything in its
+// part then moves by the same screen offset, which is added where it lies. Not for parts cut to a mask,
+// whose clip does not move with them. The offsets add up over many moves without a full layout, each
+// within a rounding step of the exact place.
+bool Canvas::shiftMoved(std::uint32_t index) const {
+    Laid& whole = snapshot_.laid;
+    Node& node = whole.nodes[index];
+    const UiComponents& parts = uiComponentsOf(*node.object);
+    if (!parts.rect || parts.canvas || node.clipped) return false;
+    const RectLayout now = parts.rect->layoutIn(node.outer);
+    const Affine2& was = node.own.toScreen;
+    const Affine2& is = now.toScreen;
+    if (!(now.rect == node.own.rect) || is.a != was.a || is.b != was.b || is.c != was.c || is.d != was.d)
+        return false;
+    const Vec2 by{is.tx - was.tx, is.ty - was.ty};
+    auto shift = [by](Affine2& map) {
+        map.tx += by.x;
+        map.ty += by.y;
+    };
+    node.own = now;
+    for (std::uint32_t i = index + 1; i < node.end; ++i) {
+        shift(whole.nodes[i].outer.toScreen);
+        shift(whole.nodes[i].own.toScreen);
+    }
+    const auto [drawEnd, hitEnd] = endsOf(node);
+    for (std::uint32_t i = node.draws; i < drawEnd; ++i)
+        for (Vec2& corner : whole.draws[i].corners)
+            corner = corner + by;
+    for (std::uint32_t i = node.hits; i < hitEnd; ++i) {
+        whole.hitBounds[i].x += by.x;
+        whole.hitBounds[i].y += by.y;
+        // The map back from the screen first takes the offset off.
+        Affine2& back = whole.hits[i].fromScreen;
+        if (!whole.hits[i].exact) back = back * Affine2::translation(-by);
+    }
+    return true;
+}
+
+bool Canvas::collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
                      Inherited above, Writer& out) const {
     const std::uint32_t index = out.node;
     // Entries are filled field by field where they lie: one built on the stack and copied over stalls
@@ -261,15 +302,22 @@ void Canvas::collect(const GameObject& object, const UiComponents& parts, const 
             if (above.clip) bounds = intersectionOf(bounds, *above.clip);
         }
     }
+    bool clipped = above.clip.has_value();
     for (const Transform* child : object.transform().children()) {
         const GameObject& next = child->gameObject();
         if (!next.activeInHierarchy()) continue;
         const UiComponents& nextParts = uiComponentsOf(next);
         if (nextParts.canvas) continue;  // a nested canvas is a root of its own
-        collect(next, nextParts, layout, above, out);
+        clipped = collect(next, nextParts, layout, above, out) || clipped;
     }
     // Past the part's end the node was a spare: the walk has failed, and a full layout follows.
-    if (index < out.nodeEnd) out.laid.nodes[index].end = out.node;
+    if (index < out.nodeEnd) {
+        Node& node = out.laid.nodes[index];
+        node.own = layout;
+        node.end = out.node;
+        node.clipped = clipped;
+    }
+    return clipped;
 }
 
 void Canvas::onEnable() {

@@ -102,10 +102,12 @@ class Canvas : public Component {
     struct Node {
         const GameObject* object;
         RectLayout outer;  // the layout it is placed in
+        RectLayout own;    // where it placed itself: the layout its children are placed in
         Inherited above;
         std::uint32_t draws;
         std::uint32_t hits;
         std::uint32_t end;
+        bool clipped;  // something in its part is cut to a mask
     };
     // The lists of a layout.
     struct Laid {
@@ -142,8 +144,13 @@ class Canvas : public Component {
     void layOutAll() const;
     // False when a moved part no longer fills its place (something appeared or vanished).
     bool layOutMoved() const;
-    // Parts stay valid through the walk: they only change when an object's components do.
-    void collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
+    // Where the part of a node ends in the draws and the hits.
+    std::pair<std::uint32_t, std::uint32_t> endsOf(const Node& node) const;
+    // False, changing nothing, unless the part only slid across the screen.
+    bool shiftMoved(std::uint32_t index) const;
+    // Parts stay valid through the walk: they only change when an object's components do. True when
+    // something in the part is cut to a mask.
+    bool collect(const GameObject& object, const UiComponents& parts, const RectLayout& outer,
                  Inherited above, Writer& out) const;
 
     Vec2 referenceResolution_{1920.0f, 1080.0f};

@@ -45,6 +45,24 @@ void expectSame(const Layout& got, const Layout& full) {
         EXPECT_EQ(got.hits[i].exact, full.hits[i].exact) << "hit " << i;
         expectNear(got.hitBounds[i].min(), full.hitBounds[i].min());
         expectNear(got.hitBounds[i].max(), full.hitBounds[i].max());
+        if (!got.hits[i].exact)
+            expectNear(got.hits[i].fromScreen.apply({300, 200}), full.hits[i].fromScreen.apply({300, 200}));
+    }
+}
+
+// Every entry against the rectangles themselves, which work their place out from their parents alone.
+void expectWhereTheRectanglesAre(const Canvas& canvas) {
+    for (const DrawItem& item : canvas.graphicsInDrawOrder()) {
+        const RectTransform& rect = *item.graphic->rectTransform();
+        SCOPED_TRACE(rect.name());
+        const std::array<Vec2, 4> corners = rect.screenCorners();
+        for (std::size_t c = 0; c < 4; ++c)
+            expectNear(item.corners[c], corners[c]);
+    }
+    for (const HitTarget& hit : canvas.hitTargets()) {
+        const Vec2 probe = hit.graphic->rectTransform()->screenPosition() + Vec2{3, 4};
+        if (!hit.exact)
+            expectNear(hit.fromScreen.apply(probe), *hit.graphic->rectTransform()->screenToLocal(probe));
     }
 }
 
@@ -109,6 +127,17 @@ TEST_F(IncrementalLayout, OneChangedRectangleGivesWhatAFullLayoutGives) {
              buttons[0]->setPivot({0.5f, 0.5f});
              panels[0]->setLocalScale({0.5f, 2.0f});
          }},
+        {"a turned button moves",
+         [this] {
+             buttons[3]->setLocalRotationZ(20.0f);
+             RectTransform::markLayoutChanged();
+             layoutOf(canvas);
+             buttons[3]->setAnchoredPosition({30, 40});
+         }},
+        {"a button moves inside the masking panel",
+         [this] {
+             buttons[5]->setAnchoredPosition({250, 230});
+         }},
         {"a button shrinks to nothing",
          [this] {
              buttons[5]->setLocalScale({0, 0});
@@ -118,6 +147,35 @@ TEST_F(IncrementalLayout, OneChangedRectangleGivesWhatAFullLayoutGives) {
         SCOPED_TRACE(c.what);
         expectChangeMatchesFullLayout(c.change);
     }
+}
+
+TEST_F(IncrementalLayout, MovesInARowWithoutAFullLayoutKeepEveryEntryInPlace) {
+    buttons[1]->setLocalRotationZ(45.0f);
+    layoutOf(canvas);
+    const std::vector<std::function<void()>> moves = {
+        [this] {
+            panels[0]->setAnchoredPosition({60, 80});
+        },
+        [this] {
+            buttons[1]->setAnchoredPosition({150, 30});
+        },
+        [this] {
+            panels[0]->setAnchoredPosition({70.5f, 90.25f});
+        },
+        [this] {
+            buttons[4]->setAnchoredPosition({20, 150});
+        },
+        [this] {
+            panels[1]->setAnchoredPosition({500, 10});
+        },
+    };
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(i);
+        moves[i]();
+        expectWhereTheRectanglesAre(canvas);
+    }
+    RectTransform::markLayoutChanged();
+    expectWhereTheRectanglesAre(canvas);
 }
 
 TEST_F(IncrementalLayout, ATapFindsAButtonWhereItMovedWithinTheFrame) {
