@@ -209,6 +209,7 @@ engine::Routine GameManager::HighwayMode() {
     setShown(finishPoint.get(), false);
     followRoadWithCameras();
     if (kind == LevelType::Highway || earningFreeRide_) senseCloseOvertakes();
+    if (earningFreeRide_) endWreckedRideAsEarned();
     while (true) {
         highwayMap.Update();
         showDistance();
@@ -244,6 +245,21 @@ void GameManager::senseCloseOvertakes() {
     engine::Ref<GameManager> self(*this);
     sensor.counted = [self] {
         if (self) self->highwayMap.setCloseOvertakes(self->highwayMap.CloseOvertakes() + 1);
+    };
+}
+
+// A wrecked car ends a ride that earns as a completed drive showing what it earned.
+void GameManager::endWreckedRideAsEarned() {
+    CarMovement* car = playerCar ? playerCar->getComponent<CarMovement>() : nullptr;
+    if (!car) return;
+    engine::Ref<GameManager> self(*this);
+    car->hooks.freeRidePayout = [self] {
+        if (!self) return;
+        const int reward = self->highwayMap.FreeRideHighwayReward();
+        // Earnings the save could not take are not shown as won.
+        const int paid = self->endFreeRide() ? reward : 0;
+        self->startRoutine(
+            self->levelCompleted.Init(text("HIGHWAY"), paid, self->levelCompleted.highwayIco, {}, false));
     };
 }
 

@@ -68,8 +68,8 @@ class GameManager : public engine::Component {
 
     // The active car's object, once creation has found it.
     engine::GameObject* player() const { return playerCar.get(); }
-    // The earnings of a highway free ride that earns, paid once as it ends (leaving or wrecked). False
-    // when the save could not be written; the player is told.
+    // The earnings of a highway free ride that earns, paid once as it ends (leaving, or wrecked: then
+    // the success panel shows them). False when the save could not be written; the player is told.
     bool endFreeRide();
 
   private:
@@ -80,6 +80,7 @@ class GameManager : public engine::Component {
     void attachHud();
     void followRoadWithCameras();
     void senseCloseOvertakes();
+    void endWreckedRideAsEarned();
     void showDistance();
 
     engine::Ref<engine::GameObject> playerCar;

@@ -264,6 +264,7 @@ TEST_F(GameManagerTest, ARideThatDoesNotEarnHidesItsDisplaysAndPaysNothing) {
     EXPECT_FALSE(shownParent("distanceText"));
     EXPECT_FALSE(shownParent("closeOvertakesText"));
     EXPECT_EQ(car->getComponent<CloseOvertakeSensor>(), nullptr) << "no overtakes counted";
+    EXPECT_FALSE(car->hooks.freeRidePayout) << "a wreck fails it like any drive";
     seconds(1.0f);
     EXPECT_TRUE(manager.endFreeRide());
     hud->HomeEvent();
@@ -287,6 +288,22 @@ TEST_F(GameManagerTest, AnEarningRidePaysOnceInOneCommitAsItIsLeft) {
     EXPECT_TRUE(manager.endFreeRide());
     EXPECT_EQ(shown, std::vector<int>{100 + reward}) << "paid once, one change";
     PrefsManager::setMoneyChangedListener({});
+}
+
+TEST_F(GameManagerTest, AWreckedEarningRideEndsOnTheSuccessPanelWithItsEarningsPaidOnce) {
+    PrefsManager::setMoney(100);
+    GameManager& manager = play(LevelType::FreeOneWay, true, 0);
+    manager.highwayMap.setCloseOvertakes(2);
+    const int reward = manager.highwayMap.FreeRideHighwayReward();
+    ASSERT_TRUE(car->hooks.freeRidePayout);
+    car->hooks.freeRidePayout();
+    frames(3, kStep);
+    EXPECT_EQ(PrefsManager::money(), 100 + reward);
+    ASSERT_TRUE(manager.levelCompleted.panel);
+    EXPECT_TRUE(manager.levelCompleted.panel->activeInHierarchy());
+    EXPECT_EQ(manager.levelCompleted.title->text(), "Highway");
+    hud->HomeEvent();
+    EXPECT_EQ(PrefsManager::money(), 100 + reward) << "not paid again on the way home";
 }
 
 TEST_F(GameManagerTest, AnEarningThatCannotBeSavedIsReportedAndPaidAtTheNextEnding) {
