@@ -1,5 +1,5 @@
 // Routing a tap (down, up, click) through a canvas of 500 graphics, against a plain loop that hit-tests
-// the same 500 screen rectangles.
+// the same 500 screen rectangles and against the canvas's own hit test.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/GraphicRaycaster.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -149,10 +150,31 @@ void layOutOneMovedElement(benchmark::State& state) {
     }
 }
 
+// The canvas's own hit test alone, for the same taps: the loop that the routed taps run inside, placed
+// where they run it. The plain loop above sits elsewhere in the program, and where a short loop sits
+// moves its speed by a third on this machine; against this one the cost of routing and of laying out
+// again shows whatever the placement.
+void canvasHitTest(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    Engine engine;
+    int clicks = 0;
+    Canvas& canvas = buildMenu(clicks);
+    engine.runFrame(1.0f / 60.0f);
+    const GraphicRaycaster& raycaster = *canvas.getComponent<GraphicRaycaster>();
+    int tap = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        hits += raycaster.raycast(kTaps[tap]) != nullptr;
+        tap ^= 1;
+    }
+    state.counters["hit"] = hits == static_cast<int>(state.iterations()) ? 1 : 0;
+}
+
 }  // namespace
 
 BENCHMARK(flatHitTest)->Name("flat_hit_test/500");
 BENCHMARK(flatPressRelease)->Name("flat_press_release/500");
+BENCHMARK(canvasHitTest)->Name("ui_hit_test/500");
 BENCHMARK_CAPTURE(routeTap, warm, Change::None)->Name("ui_route_tap/500");
 BENCHMARK_CAPTURE(routeTap, changed, Change::Everything)->Name("ui_route_tap_after_ui_change/500");
 BENCHMARK_CAPTURE(routeTap, moved, Change::OneElement)->Name("ui_route_tap_after_one_element_moves/500");
