@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/time/Time.hpp"
+#include "traffic/TrafficRandom.hpp"
 #include "traffic/WaypointSystem.hpp"
 
 namespace game {
@@ -259,20 +260,15 @@ bool CarAISystem::twoWayHighway(LevelType type) {
 }
 
 float CarAISystem::drawFloat(float from, float to) {
-    return std::uniform_real_distribution<float>(from, std::nextafter(to, to + 1.0f))(random());
+    return std::uniform_real_distribution<float>(from, std::nextafter(to, to + 1.0f))(trafficRandom());
 }
 
 int CarAISystem::drawBelow(int count) {
-    return std::uniform_int_distribution<int>(0, count - 1)(random());
+    return std::uniform_int_distribution<int>(0, count - 1)(trafficRandom());
 }
 
 int CarAISystem::drawSign() {
     return drawBelow(2) == 0 ? -1 : 1;
-}
-
-std::mt19937& CarAISystem::random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <random>
 
 #include "levels/LevelType.hpp"
 #include "platform/math/Vector.hpp"
@@ -121,8 +120,6 @@ class CarAISystem : public engine::Component {
     // No road ahead: the car holds still like a parked one.
     bool stranded_ = false;
     engine::RoutineHandle highwayController_;
-
-    static std::mt19937& random();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "core/ContentReader.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Singleton.hpp"
+#include "traffic/TrafficRandom.hpp"
 
 namespace game {
 namespace {
@@ -130,8 +131,8 @@ float WaypointSystem::headingAround(const Waypoint& waypoint, int index) const {
     return 0.0f;
 }
 
-int WaypointSystem::randomBelow(std::size_t count) const {
-    return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(random_);
+int WaypointSystem::randomBelow(std::size_t count) {
+    return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(trafficRandom());
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +66,7 @@ class WaypointSystem : public engine::Component {
     // Where two points coincide: the heading from the point towards the first later point elsewhere, or
     // from the last earlier one, or towards the end path's point; 0 when no other place is known.
     float headingAround(const Waypoint& waypoint, int index) const;
-    int randomBelow(std::size_t count) const;
-
-    mutable std::mt19937 random_{std::random_device{}()};
+    static int randomBelow(std::size_t count);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/EngineFixture.hpp"
 #include "traffic/HighwayContent.hpp"
 #include "traffic/HighwayMap.hpp"
+#include "traffic/TrafficRandom.hpp"
 #include "vehicle/CarAssembly.hpp"
 #include "vehicle/CarCameraRig.hpp"
 #include "vehicle/CarContent.hpp"
@@ -22,10 +24,13 @@ namespace testing_support {
 class HighwayFixture : public EngineFixture {
   protected:
     static constexpr float kStep = 0.02f;
+    static constexpr std::uint32_t kSeed = 20261225;
 
     HighwayFixture() {
         engine::installResources(std::make_unique<engine::Resources>(
             std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+        // The same drive every run: a failure can be replayed.
+        game::seedTrafficRandom(kSeed);
         engine::installSettings(engine::SettingsStore::openInMemory());
     }
     ~HighwayFixture() override { engine::resetServices(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "support/EngineFixture.hpp"
 #include "traffic/CarAISystem.hpp"
 #include "traffic/CityLayout.hpp"
+#include "traffic/TrafficRandom.hpp"
 #include "traffic/WaypointSystem.hpp"
 
 namespace testing_support {
@@ -25,10 +27,13 @@ namespace testing_support {
 class TrafficFixture : public EngineFixture {
   protected:
     static constexpr float kStep = 0.02f;
+    static constexpr std::uint32_t kSeed = 20261225;
 
     TrafficFixture() {
         engine::installResources(std::make_unique<engine::Resources>(
             std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+        // The same drive every run: a failure can be replayed.
+        game::seedTrafficRandom(kSeed);
         engine::installSettings(engine::SettingsStore::openInMemory());
         engine::GameObject::create("LevelManager").addComponent<game::LevelManager>();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "support/EngineFixture.hpp"
+#include "traffic/TrafficRandom.hpp"
 
 namespace game {
 namespace {
@@ -132,6 +134,31 @@ TEST_F(WaypointSystemTest, StartPointsAreTakenOnceThenTheCarIsLeftOut) {
     engine::log::Capture log;
     EXPECT_FALSE(system.getRandomStartPoint(waypoint, point));
     EXPECT_TRUE(log.contains("no start point is left"));
+}
+
+// The order in which cars take the start points of a freshly loaded network, for a seed of the
+// traffic's draws.
+std::vector<int> startOrder(WaypointSystem& system, const std::string& network, std::uint32_t seed) {
+    system.loadNetwork(network, kSource);
+    seedTrafficRandom(seed);
+    std::vector<int> order;
+    const Waypoint* waypoint = nullptr;
+    int point = -1;
+    while (system.getRandomStartPoint(waypoint, point))
+        order.push_back(waypoint->id);
+    return order;
+}
+
+TEST_F(WaypointSystemTest, ASeedMakesTheDrawsRepeat) {
+    const std::string network = text(fixture());
+    WaypointSystem& system = make(network);
+    const std::vector<int> first = startOrder(system, network, 11);
+    EXPECT_EQ(startOrder(system, network, 11), first);
+    // Another seed takes them in another order (checked over a few seeds, as two may agree).
+    bool differs = false;
+    for (std::uint32_t seed = 12; seed < 16 && !differs; ++seed)
+        differs = startOrder(system, network, seed) != first;
+    EXPECT_TRUE(differs);
 }
 
 TEST_F(WaypointSystemTest, CoincidentPointsTakeTheHeadingOfTheNextPlaceAndAreReported) {
