@@ -131,6 +131,11 @@ bool GameManager::placePlayerCar(const Level& level) {
         pose.setLocalEulerAngles({angles.x, level.playerStartYAngle, angles.z});
     }
     playerCar->setActive(true);
+    // The highway kinds leave no skid marks; the car asks before its first frame.
+    if (auto* driven = playerCar->getComponent<CarMovement>()) {
+        const LevelType kind = level.getActiveMode();
+        driven->hooks.skidMarks = [kind] { return !CarAISystem::onHighway(kind); };
+    }
     return true;
 }
 

@@ -168,6 +168,8 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
             << kind << ": only the highway rides hide the city";
         ASSERT_NE(car, nullptr) << kind;
         EXPECT_EQ(car->transform().parent() != nullptr, highway) << kind << ": on the road's group";
+        ASSERT_TRUE(car->hooks.skidMarks) << kind;
+        EXPECT_EQ(car->hooks.skidMarks(), !highway) << kind << ": no skid marks on the highway";
         EXPECT_EQ(GPSSystem::instance->target.get(), &car->gameObject()) << kind;
     }
 }
