@@ -1,5 +1,7 @@
 #include "modes/GameManager.hpp"
 
+#include "modes/ModeSupport.hpp"
+
 #include <optional>
 #include <string>
 
@@ -22,23 +24,9 @@
 namespace game {
 namespace {
 
-// The level the player chose; none in a scene opened without the level manager.
-const Level* chosenLevel() {
-    const LevelManager* levels = LevelManager::instance.get();
-    return levels ? levels->activeLevel.get() : nullptr;
-}
-
-// Such a scene drives a level of the kind Null.
-const Level& activeLevel() {
-    static const Level none;
-    const Level* chosen = chosenLevel();
-    return chosen ? *chosen : none;
-}
-
-std::string text(std::string_view key) {
-    LanguageManager* language = LanguageManager::instance();
-    return language ? language->GetKeyValue(key, TextTransform::Default) : std::string();
-}
+using modes::activeLevel;
+using modes::chosenLevel;
+using modes::text;
 
 std::string freeRideName(std::string_view where) {
     return text("FREE_RIDE") + " (" + text(where) + ")";
@@ -84,7 +72,8 @@ void GameManager::references(engine::ReferenceVisitor& visit) {
     visit(aiParkPoints);
     for (Car& car : PlayerCars)
         car.references(visit);
-    visit(gpsPivot, checkPoint, finishPoint, playerCar, distanceText);
+    visit(gpsPivot, checkPoint, finishPoint, parkTemplate, driftScoreText, timeImage, playerCar,
+          distanceText);
     levelCompleted.references(visit);
     levelFailed.references(visit);
     visit(highwayMap.parts);
@@ -102,6 +91,7 @@ const Car* GameManager::getCarWithId(std::string_view id) const {
 void GameManager::create() {
     const Level& level = activeLevel();
     const bool placed = placePlayerCar(level);
+    if (auto* car = placed ? playerCar->getComponent<CarMovement>() : nullptr) attachIncidents(*car);
     startKind(level);
     engine::log::info("Starting Mode: " + std::string(levelTypeName(level.getActiveMode())));
     if (GPSSystem* gps = GPSSystem::instance.get(); gps && placed) gps->setTarget(*playerCar);
@@ -156,18 +146,20 @@ void GameManager::startKind(const Level& level) {
             if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
             aiCarCount = level.freeRideTrafficDensity;
             return;
-        // Until the tasks have their routines, each drives like a scene without a kind, in its traffic.
         case LevelType::Checkpoint:
-            aiCarCount = level.checkpoint.traffic;
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
+            startRoutine(CheckpointMode());
             return;
         case LevelType::Drift:
-            aiCarCount = level.drift.traffic;
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
+            startRoutine(DriftMode());
             return;
         case LevelType::Park:
-            aiCarCount = level.park.traffic;
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
+            startRoutine(ParkMode());
             return;
-        // The highway task has its road, its traffic and its displays; its countdown and finish are to come.
         case LevelType::Highway:
+            if (bars) bars->enableBarsOf(kind, level.freeRideEarningMoney);
             startRoutine(HighwayMode());
             return;
         case LevelType::Null:
@@ -215,11 +207,39 @@ engine::Routine GameManager::HighwayMode() {
     followRoadWithCameras();
     if (kind == LevelType::Highway || earningFreeRide_) senseCloseOvertakes();
     if (earningFreeRide_) endWreckedRideAsEarned();
+    const bool task = kind == LevelType::Highway;
+    if (task) placeHighwayFinish(level.highway);
     while (true) {
         highwayMap.Update();
+        if (task && finishPoint && finishPoint->activeSelf() && reached(finishPoint.get())) {
+            finishHighway(level.highway);
+            co_return;
+        }
         showDistance();
         co_await engine::nextFrame();
     }
+}
+
+void GameManager::placeHighwayFinish(const Highway& task) {
+    _timeNumerator =
+        startRoutine(TimeCounter(static_cast<float>(task.time), text("HIGHWAY"), levelCompleted.highwayIco));
+    engine::Transform* group = highwayMap.partGroup.get();
+    if (!finishPoint || !group || !playerCar) return;
+    const engine::Vec3 ahead = engine::Vec3::forward() * (static_cast<float>(task.distance) + kFinishBeyond);
+    engine::Transform& finish = finishPoint->transform();
+    finish.setPosition(group->transformPoint(ahead + playerCar->transform().position() - group->position()));
+    finish.setParent(group, true);
+    finishPoint->setActive(true);
+}
+
+void GameManager::finishHighway(const Highway& task) {
+    if (highwayMap.CloseOvertakes() >= task.closeTransition) {
+        succeed("HIGHWAY", task, levelCompleted.highwayIco);
+        return;
+    }
+    if (_timeNumerator) stopRoutine(_timeNumerator);
+    _timeNumerator = {};
+    failWith(text("OVERTAKE_FAILED"), text("HIGHWAY"), levelCompleted.highwayIco);
 }
 
 // The road shows its warnings and counts on the HUD, and leaving the drive ends the free ride.

@@ -14,8 +14,10 @@
 #include "scenes/DriveWorld.hpp"
 #include "scenes/DrivingHud.hpp"
 #include "scenes/HighwayBuilder.hpp"
+#include "scenes/ParkArea.hpp"
 #include "scenes/PlayerCars.hpp"
 #include "scenes/ResultPanels.hpp"
+#include "scenes/TaskDisplays.hpp"
 #include "scenes/TrafficPool.hpp"
 #include "traffic/CityLayout.hpp"
 #include "traffic/HighwayContent.hpp"
@@ -41,6 +43,13 @@ bool twoWayRoad() {
     return level.getActiveMode() == game::LevelType::FreeTwoWay ||
            (level.getActiveMode() == game::LevelType::Highway &&
             level.highway.directions == game::HighwayDirections::DoubleDirection);
+}
+
+// The chosen level when the player drives its park task.
+const game::Level* parkLevel() {
+    const game::LevelManager* levels = game::LevelManager::instance.get();
+    const game::Level* level = levels ? levels->activeLevel.get() : nullptr;
+    return level && level->getActiveMode() == game::LevelType::Park ? level : nullptr;
 }
 
 // A ring on the ground as wide as a car counts as there, and a pillar rising from it to be seen from
@@ -87,6 +96,7 @@ game::GameManager* buildDriver(Vec3 parking, float heading,
     // The dials are sized for the car the manager will drive.
     const DrivingHudParts hud = buildDrivingHud(*driven);
     ResultPanels panels = buildResultPanels(hud.hud);
+    const TaskDisplays displays = buildTaskDisplays(hud.hud.gamePlayPanel->transform());
     std::vector<game::Car> cars = buildPlayerCars(catalog, parking, heading);
     GameObject& object = GameObject::create("GameManager");
     object.setActive(false);
@@ -94,6 +104,10 @@ game::GameManager* buildDriver(Vec3 parking, float heading,
     manager.PlayerCars = std::move(cars);
     manager.levelCompleted = std::move(panels.levelCompleted);
     manager.levelFailed = std::move(panels.levelFailed);
+    manager.driftScoreText = displays.driftScoreText;
+    manager.timeImage = displays.timeImage;
+    if (const game::Level* park = parkLevel())
+        manager.parkTemplate = buildParkTemplate(park->park.parkTemplate);
     if (setUp) setUp(manager);
     object.setActive(true);
     return &manager;

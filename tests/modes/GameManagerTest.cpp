@@ -10,11 +10,16 @@
 
 #include "core/PrefsManager.hpp"
 #include "hud/CarCameras.hpp"
+#include "hud/FixedDistance.hpp"
 #include "hud/MinimapBarManager.hpp"
+#include "hud/RebirthPanel.hpp"
 #include "levels/LevelTestSupport.hpp"
 #include "localisation/TextFormat.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/services/ScriptedAdverts.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/store/SettingsStore.hpp"
 #include "scenes/HighwayBuilder.hpp"
 #include "scenes/TrafficPool.hpp"
@@ -38,6 +43,10 @@ class GameManagerTest : public testing_support::DriveFixture {
   protected:
     GameManagerTest() {
         engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+        auto scripted = std::make_unique<engine::ScriptedAdverts>();
+        adverts = scripted.get();
+        adverts->ready = false;
+        engine::installAdverts(std::move(scripted));
         engine.registerScene(kTrial, [this](engine::Scene&) { return buildTrial(); });
     }
     ~GameManagerTest() override { LevelManager::instance.reset(); }
@@ -55,13 +64,16 @@ class GameManagerTest : public testing_support::DriveFixture {
         made.park.traffic = 5;
         made.highway.traffic = 6;
         made.startingMode(kind);
+        made.ensureIds();
         return made;
     }
 
     // Plays `kind` of a level in the trial scene, as the level panel would start it.
     GameManager& play(LevelType kind, bool earning = false, int freeRideTraffic = 7) {
         LevelManager::instance.reset();
-        testing_support::buildLevelManager({level(kind, earning, freeRideTraffic)});
+        Level chosen = level(kind, earning, freeRideTraffic);
+        if (shape) shape(chosen);
+        testing_support::buildLevelManager({chosen});
         const auto operation = engine.loadSceneAsync(kTrial);
         for (int i = 0; i < 20 && !operation->isDone(); ++i)
             frames(1, kStep);
@@ -99,6 +111,26 @@ class GameManagerTest : public testing_support::DriveFixture {
         return text && text->transform().parent()->gameObject().activeSelf();
     }
 
+    // Stands the player car at `at`, at rest, on its wheels.
+    void placeCar(Vec3 at) const {
+        engine::Transform& pose = car->transform();
+        pose.setPosition({at.x, pose.position().y, at.z});
+        if (auto* body = car->getComponent<engine::Rigidbody>()) {
+            body->setVelocity(Vec3::zero());
+            body->setAngularVelocity(Vec3::zero());
+        }
+    }
+
+    static const Level& chosen() { return *LevelManager::instance->activeLevel; }
+    static bool failedWith(const std::string& reason) {
+        const LevelFailed& failed = GameManager::instance->levelFailed;
+        return failed.panel->activeSelf() && failed.panelTitle->text() == reason;
+    }
+    static bool completedShown() { return GameManager::instance->levelCompleted.panel->activeSelf(); }
+
+    // Reshapes the level before the drive starts.
+    std::function<void(Level&)> shape;
+    engine::ScriptedAdverts* adverts = nullptr;
     int poolSize = 40;
     std::vector<engine::Ref<GameObject>> pool;
     testing_support::TempDir dir;
@@ -113,17 +145,27 @@ class GameManagerTest : public testing_support::DriveFixture {
         GameObject::create("WaypointSystem").addComponent<WaypointSystem>();
         HighwayMap road = scenes::buildHighway(loadHighwayContent().highway);
         pool = scenes::buildTrafficPool(poolSize);
+        std::vector<engine::Ref<engine::Transform>> parkPoints;
+        for (int i = 0; i < 8; ++i) {
+            GameObject& point = GameObject::create("ParkPoint");
+            point.transform().setPosition({-60.0f + 4.0f * static_cast<float>(i), 0.0f, 60.0f});
+            parkPoints.emplace_back(point.transform());
+        }
         GameObject& checkPoint = GameObject::create("CheckPoint");
+        GameObject& finishPoint = GameObject::create("FinishPoint");
         co_yield 0.5f;
         scenes::buildDriver(Vec3::zero(), 0.0f, [&](GameManager& manager) {
             manager.highwayMap = std::move(road);
             manager.aiCarPool = pool;
             manager.checkPoint = checkPoint;
+            manager.finishPoint = finishPoint;
+            manager.aiParkPoints = parkPoints;
         });
     }
 };
 
 TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
+    using Icon = engine::SpriteHandle LevelCompleted::*;
     struct Case {
         LevelType kind;
         bool earning;
@@ -131,18 +173,41 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
         bool setsBars;
         std::tuple<bool, bool, bool> bars;
         const char* name;
+        Icon icon;
     };
-    // Until the tasks have their routines they drive as a scene without a kind, in their own traffic;
-    // the highway task on its road.
     const Case cases[] = {
-        {LevelType::Null, false, GameManager::kDefaultTraffic, false, {}, ""},
-        {LevelType::FreeRide, true, 7, true, {false, false, false}, "Free Ride (City)"},
-        {LevelType::FreeOneWay, false, 7, true, {false, false, false}, "Free Ride (Highway)"},
-        {LevelType::FreeTwoWay, true, 7, true, {false, false, true}, "Free Ride (Highway)"},
-        {LevelType::Checkpoint, false, 3, false, {}, ""},
-        {LevelType::Drift, false, 4, false, {}, ""},
-        {LevelType::Park, false, 5, false, {}, ""},
-        {LevelType::Highway, false, 6, false, {}, ""},
+        {LevelType::Null, false, GameManager::kDefaultTraffic, false, {}, "", nullptr},
+        {LevelType::FreeRide,
+         true,
+         7,
+         true,
+         {false, false, false},
+         "Free Ride (City)",
+         &LevelCompleted::cityIco},
+        {LevelType::FreeOneWay,
+         false,
+         7,
+         true,
+         {false, false, false},
+         "Free Ride (Highway)",
+         &LevelCompleted::highwayIco},
+        {LevelType::FreeTwoWay,
+         true,
+         7,
+         true,
+         {false, false, true},
+         "Free Ride (Highway)",
+         &LevelCompleted::highwayIco},
+        {LevelType::Checkpoint,
+         false,
+         3,
+         true,
+         {true, true, true},
+         "Checkpoint",
+         &LevelCompleted::checkpointIco},
+        {LevelType::Drift, false, 4, true, {true, true, true}, "Drift", &LevelCompleted::driftIco},
+        {LevelType::Park, false, 5, true, {true, true, true}, "Park", &LevelCompleted::parkIco},
+        {LevelType::Highway, false, 6, true, {true, false, true}, "Highway", &LevelCompleted::highwayIco},
     };
     for (const Case& c : cases) {
         const std::string kind(levelTypeName(c.kind));
@@ -155,11 +220,9 @@ TEST_F(GameManagerTest, EachKindStartsWithItsBarsNameAndTraffic) {
         // The scene builds the bars shown; a kind that does not choose leaves them so.
         EXPECT_EQ(bars(), c.setsBars ? c.bars : std::make_tuple(true, true, true)) << kind;
         EXPECT_EQ(manager.levelModeStr, c.name) << kind;
-        const engine::SpriteHandle icon = c.kind == LevelType::FreeRide ? manager.levelCompleted.cityIco
-                                          : c.setsBars                  ? manager.levelCompleted.highwayIco
-                                                                        : nullptr;
+        const engine::SpriteHandle icon = c.icon ? manager.levelCompleted.*c.icon : nullptr;
         EXPECT_EQ(manager.levelModeIco, icon) << kind;
-        if (c.setsBars) {
+        if (c.icon) {
             EXPECT_TRUE(icon) << kind << ": the success panel holds the icon";
         }
         const bool highway = c.kind == LevelType::FreeOneWay || c.kind == LevelType::FreeTwoWay ||
@@ -325,6 +388,245 @@ TEST_F(GameManagerTest, AnEarningThatCannotBeSavedIsReportedAndPaidAtTheNextEndi
     EXPECT_EQ(PrefsManager::money(), 100) << "nothing half-paid";
     EXPECT_TRUE(manager.endFreeRide());
     EXPECT_EQ(PrefsManager::money(), 100 + reward);
+}
+
+// A task's countdown: time 0 ends in the first frame; a ready video offers 5 seconds once.
+TEST_F(GameManagerTest, TimeOverOffersOneContinuationOfFiveSecondsWhenAVideoIsReady) {
+    struct Case {
+        bool ready;
+        bool earned;
+        bool continues;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "ready " << c.ready << ", earned " << c.earned);
+        adverts->ready = c.ready;
+        adverts->earnReward = c.earned;
+        shape = [](Level& made) { made.checkpoint.time = 0; };
+        GameManager& manager = play(LevelType::Checkpoint);
+        RebirthPanel& rebirth = *RebirthPanel::instance;
+        EXPECT_EQ(rebirth.pending(), c.ready) << "offered in the first frame";
+        if (c.ready) {
+            seconds(0.5f);
+            EXPECT_EQ(rebirth.titleText->text(), "Add 5 seconds");
+            rebirth.RebirthButton->onClick.invoke();
+            frames(2, kStep);
+        }
+        EXPECT_EQ(manager.continuationUsed(), c.continues);
+        if (c.continues) {
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the drive goes on";
+            seconds(4.8f);
+            EXPECT_FALSE(manager.levelFailed.panel->activeSelf()) << "five more seconds";
+            EXPECT_GT(MinimapBarManager::instance->time.bar->fillAmount(), 0.0f);
+        }
+        seconds(c.continues ? 1.0f : 0.6f);
+        EXPECT_TRUE(failedWith("TIME IS UP"));
+        EXPECT_EQ(manager.levelFailed.title->text(), "Checkpoint");
+        EXPECT_FALSE(rebirth.pending()) << "no second offer";
+        EXPECT_EQ(adverts->rewardedShown, c.ready ? 1 : 0);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+        adverts->rewardedShown = 0;
+    }
+}
+
+TEST_F(GameManagerTest, FinishNumeratorStopsTimeInHalfASecondOfRealTimeThenRuns) {
+    GameManager& manager = play(LevelType::FreeRide);
+    for (const float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        engine::Time::setTimeScale(scale);
+        int ran = 0;
+        manager.startRoutine(manager.FinishNumerator([&] { ++ran; }));
+        if (scale == 0.0f) {
+            EXPECT_EQ(ran, 1) << "at once when time already stands";
+            continue;
+        }
+        seconds(0.44f);
+        EXPECT_EQ(ran, 0);
+        EXPECT_GT(engine::Time::timeScale(), 0.0f);
+        seconds(0.08f);
+        EXPECT_EQ(ran, 1);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    }
+}
+
+TEST_F(GameManagerTest, FourSlidingWheelsInOneFrameScoreFourPoints) {
+    shape = [](Level& made) {
+        made.drift.driftScore = 1000;
+        made.drift.time = 60;
+    };
+    GameManager& manager = play(LevelType::Drift);
+    for (int wheel = 0; wheel < 4; ++wheel)
+        manager.Drift(false);
+    EXPECT_EQ(manager.driftScoreText->text(), "+0004");
+    EXPECT_TRUE(manager.driftScoreText->gameObject().activeSelf());
+}
+
+// Two wheels slide for `slide` seconds, then the chain is left to end; a contact during it loses it.
+TEST_F(GameManagerTest, AChainIsBankedWhenItEndsCleanlyAndLostAfterAContact) {
+    struct Case {
+        float slide;
+        bool contact;
+        float bar;
+        bool finish;
+    };
+    for (const Case c :
+         {Case{0.6f, false, 0.6f, false}, Case{0.6f, true, 0.0f, false}, Case{1.0f, false, 1.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.slide << " s, contact " << c.contact);
+        shape = [](Level& made) {
+            made.drift.driftScore = 100;
+            made.drift.time = 60;
+            made.drift.finishPoint = {40.0f, 0.0f, 40.0f};
+        };
+        GameManager& manager = play(LevelType::Drift);
+        for (int i = 0; i < static_cast<int>(c.slide / kStep + 0.5f); ++i) {
+            manager.Drift(false);
+            manager.Drift(false);
+            frames(1, kStep);
+        }
+        if (c.contact) {
+            manager.Drift(true);
+            frames(1, kStep);
+            EXPECT_EQ(manager.driftScoreText->color(), GameManager::kLostChain);
+        }
+        seconds(2.1f);
+        const ImageBar& score = MinimapBarManager::instance->score;
+        // Long enough for the bar to glide all the way.
+        seconds(5.0f);
+        EXPECT_NEAR(score.getValue(), c.bar, 0.02f);
+        EXPECT_FALSE(manager.driftScoreText->gameObject().activeSelf()) << "the label hides";
+        EXPECT_NE(manager.driftScoreText->color(), GameManager::kLostChain);
+        EXPECT_EQ(manager.finishPoint->activeSelf(), c.finish) << "the target exactly reached counts";
+    }
+}
+
+TEST_F(GameManagerTest, TheDriftTaskPaysOnceAtTheFinish) {
+    PrefsManager::setMoney(0);
+    shape = [](Level& made) {
+        made.drift.driftScore = 10;
+        made.drift.time = 60;
+        made.drift.reward = 750;
+        made.drift.finishPoint = {40.0f, 0.0f, 40.0f};
+    };
+    GameManager& manager = play(LevelType::Drift);
+    for (int i = 0; i < 10; ++i) {
+        manager.Drift(false);
+        frames(1, kStep);
+    }
+    seconds(2.2f);
+    EXPECT_FALSE(manager.finishPoint->activeSelf()) << "the banked chain's label still shows";
+    seconds(0.4f);
+    ASSERT_TRUE(manager.finishPoint->activeSelf());
+    placeCar({40.0f, 0.0f, 41.0f});
+    seconds(6.0f);
+    EXPECT_EQ(PrefsManager::money(), 750);
+    EXPECT_EQ(chosen().drift.status(), LevelStatus::Completed);
+}
+
+TEST_F(GameManagerTest, TheCheckpointsArePassedInOrderAndTheLastIsTheFinish) {
+    PrefsManager::setMoney(0);
+    const std::vector<Vec3> points{{20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 30.0f}, {-20.0f, 0.0f, 30.0f}};
+    shape = [&](Level& made) {
+        made.checkpoint.pointList = points;
+        made.checkpoint.time = 60;
+        made.checkpoint.reward = 300;
+    };
+    GameManager& manager = play(LevelType::Checkpoint);
+    const ImageBar& score = MinimapBarManager::instance->score;
+    EXPECT_EQ(manager.checkPoint->transform().position(), points[0]);
+    placeCar(points[1]);
+    seconds(0.5f);
+    EXPECT_EQ(manager.checkPoint->transform().position(), points[0]) << "out of order counts nothing";
+    placeCar(points[0] + Vec3{4.0f, 0.0f, 0.0f});
+    seconds(0.5f);
+    EXPECT_TRUE(manager.checkPoint->activeSelf()) << "4 m away is not there";
+    placeCar(points[0] + Vec3{1.0f, 0.0f, 0.0f});
+    seconds(0.5f);
+    EXPECT_EQ(manager.checkPoint->transform().position(), points[1]);
+    placeCar(points[1]);
+    seconds(1.0f);
+    EXPECT_FALSE(manager.checkPoint->activeSelf());
+    ASSERT_TRUE(manager.finishPoint->activeSelf());
+    EXPECT_EQ(manager.finishPoint->transform().position(), points[2]);
+    EXPECT_NEAR(score.getValue(), 2.0f / 3.0f, 0.02f);
+    EXPECT_EQ(PrefsManager::money(), 0);
+    placeCar(points[2]);
+    seconds(6.0f);
+    EXPECT_EQ(PrefsManager::money(), 300) << "paid once";
+    EXPECT_EQ(chosen().checkpoint.status(), LevelStatus::Completed);
+}
+
+TEST_F(GameManagerTest, TheHighwayFinishStandsTwentyMetresBeyondItsDistanceAndWantsItsOvertakes) {
+    poolSize = 10;
+    {
+        shape = [](Level& made) {
+            made.highway.distance = 1000;
+            made.highway.time = 60;
+        };
+        GameManager& manager = play(LevelType::Highway);
+        EXPECT_NEAR(manager.finishPoint->transform().position().z - car->transform().position().z, 1020.0f,
+                    0.01f);
+        EXPECT_EQ(manager.finishPoint->transform().parent(), manager.highwayMap.partGroup.get());
+    }
+    for (const int overtakes : {5, 4}) {
+        SCOPED_TRACE(overtakes);
+        PrefsManager::setMoney(0);
+        shape = [](Level& made) {
+            made.highway.distance = 1000;
+            made.highway.time = 60;
+            made.highway.closeTransition = 5;
+            made.highway.reward = 400;
+            made.highway.traffic = 0;
+        };
+        GameManager& manager = play(LevelType::Highway);
+        manager.highwayMap.setCloseOvertakes(overtakes);
+        placeCar(manager.finishPoint->transform().position() - Vec3{0.0f, 0.0f, 1.0f});
+        seconds(6.0f);
+        EXPECT_EQ(completedShown() || PrefsManager::money() == 400, overtakes == 5);
+        EXPECT_EQ(failedWith("Not enough close overtakes."), overtakes == 4);
+        EXPECT_EQ(PrefsManager::money(), overtakes == 5 ? 400 : 0);
+    }
+}
+
+// The park task: one checkpoint, then the box, where all four wheels must stay for more than a second.
+TEST_F(GameManagerTest, ParkingWinsOnlyWithAllFourWheelsInsideTheBoxForASecond) {
+    PrefsManager::setMoney(0);
+    const Vec3 box{30.0f, 0.0f, 30.0f};
+    shape = [&](Level& made) {
+        made.park.pointList = {{10.0f, 0.0f, 0.0f}};
+        made.park.parkTemplate = {box, 0.0f, 3.0f, 6.0f};
+        made.park.time = 60;
+        made.park.reward = 500;
+        made.park.traffic = 2;
+    };
+    GameManager& manager = play(LevelType::Park);
+    int parked = 0;
+    for (const CarAISystem* each : GameObject::findObjectsOfType<CarAISystem>())
+        if (each->parked) {
+            ++parked;
+            const float yaw = std::fmod(each->transform().eulerAngles().y + 360.0f, 180.0f);
+            EXPECT_NEAR(yaw, 90.0f, 0.5f) << "turned across its point";
+        }
+    EXPECT_GE(parked, 2);
+    EXPECT_LE(parked, 8) << "one per point";
+    const GameObject* area = GameObject::find("PARK_AREA");
+    EXPECT_EQ(area, nullptr) << "hidden until the checkpoint";
+    placeCar({10.0f, 0.0f, 0.0f});
+    seconds(0.2f);
+    area = GameObject::find("PARK_AREA");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->transform().position(), box);
+    EXPECT_EQ(area->getComponent<FixedDistance>()->center.get(), manager.gpsPivot.get());
+    const auto* animator = area->getComponent<engine::Animator>();
+    // Half out of the box: never won.
+    placeCar(box + Vec3{1.5f, 0.0f, 0.0f});
+    seconds(2.0f);
+    EXPECT_FALSE(animator->getBool("Active"));
+    EXPECT_EQ(PrefsManager::money(), 0);
+    placeCar(box);
+    seconds(0.5f);
+    EXPECT_TRUE(animator->getBool("Active"));
+    seconds(6.0f);
+    EXPECT_EQ(PrefsManager::money(), 500);
+    EXPECT_EQ(chosen().park.status(), LevelStatus::Completed);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "scenes/ParkArea.hpp"
+
+#include <memory>
+
+#include "hud/FixedDistance.hpp"
+#include "platform/animation/AnimationClip.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/MeshShapes.hpp"
+#include "traffic/GPSSystem.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+namespace meshes = engine::meshes;
+
+constexpr Color kFrame{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kMapMarker{0.2f, 0.6f, 1.0f, 1.0f};
+constexpr float kLine = 0.15f;
+// The ground's top stands this far above the road, so that a ray down meets it first.
+constexpr float kGroundLift = 0.005f;
+constexpr float kGroundDepth = 0.1f;
+// Metres from the minimap's middle beyond which the marker waits at its edge.
+constexpr float kMapReach = 40.0f;
+
+void part(GameObject& parent, std::string name, Vec3 at, Vec3 size, Color color) {
+    GameObject& object = GameObject::create(std::move(name));
+    object.transform().setParent(&parent.transform(), false);
+    object.transform().setLocalPosition(at);
+    object.addComponent<engine::MeshRenderer>(meshes::box(size), color).castShadows = false;
+}
+
+std::shared_ptr<const engine::AnimatorController> activeController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("ParkArea");
+        c->addBool("Active");
+        c->addState("Idle", std::make_shared<engine::AnimationClip>("Idle"), true);
+        c->addState("Active", std::make_shared<engine::AnimationClip>("Active"), true);
+        c->addTransition("Idle", "Active", {{"Active", true}});
+        c->addTransition("Active", "Idle", {{"Active", false}});
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace
+
+GameObject& buildParkTemplate(const game::ParkTemplate& place) {
+    GameObject& root = GameObject::create("ParkTemplate");
+    root.setActive(false);
+    root.transform().setPosition(place.position);
+    root.transform().setEulerAngles({0.0f, place.yAngle, 0.0f});
+    GameObject& area = GameObject::create("PARK_AREA");
+    area.transform().setParent(&root.transform(), false);
+    const float w = place.width;
+    const float l = place.length;
+    GameObject& ground = GameObject::create("Ground");
+    ground.setTag("park");
+    ground.transform().setParent(&area.transform(), false);
+    auto& collider = ground.addComponent<engine::BoxCollider>();
+    collider.setSize({w, kGroundDepth, l});
+    collider.setCenter({0.0f, kGroundLift - kGroundDepth * 0.5f, 0.0f});
+    const float y = kGroundLift + 0.01f;
+    part(area, "FrameLeft", {-w * 0.5f, y, 0.0f}, {kLine, 0.02f, l}, kFrame);
+    part(area, "FrameRight", {w * 0.5f, y, 0.0f}, {kLine, 0.02f, l}, kFrame);
+    part(area, "FrameFront", {0.0f, y, l * 0.5f}, {w, 0.02f, kLine}, kFrame);
+    part(area, "FrameBack", {0.0f, y, -l * 0.5f}, {w, 0.02f, kLine}, kFrame);
+    GameObject& marker = GameObject::create("MapMarker");
+    marker.setLayer(game::GPSSystem::kMarkerLayer);
+    marker.transform().setParent(&area.transform(), false);
+    marker.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+    marker.addComponent<engine::MeshRenderer>(meshes::disc(3.0f), kMapMarker).castShadows = false;
+    auto& keeper = area.addComponent<game::FixedDistance>();
+    keeper.maxDistance = kMapReach;
+    keeper._this = marker.transform();
+    area.addComponent<engine::Animator>(activeController());
+    return root;
+}
+
+}  // namespace scenes
