@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/Encryption.hpp"
@@ -23,11 +24,20 @@ struct Ride {
 
 class DrivingProgram : public ::testing::TestWithParam<Ride> {};
 
-// Flat out for a minute with a swerve now and then, then the home button.
+// Flat out for a minute with a swerve now and then, then home: by the HUD's button while the drive goes
+// on, or by the result panel's once a wreck or the clock has ended it. One of the two is not there, and
+// the script says so.
 std::string script(const char* button) {
     return std::string("5.0 click levelButton\n5.5 click ") + button +
            "\n9.0 press W\n20 press A\n20.6 release A\n40 press D\n40.6 release D\n69 release W\n"
-           "69.5 click HomeButton\n73 quit\n";
+           "69.5 click HomeButton\n70 click home\n73 quit\n";
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
 }
 
 TEST_P(DrivingProgram, AMinuteOfTheKindWithTrafficThenHome) {
@@ -38,9 +48,13 @@ TEST_P(DrivingProgram, AMinuteOfTheKindWithTrafficThenHome) {
     const testing_support::ProgramRun run = testing_support::runProgram(
         "--headless --ads none --script " + file.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("could not be clicked"), std::string::npos) << run.output;
+    EXPECT_EQ(count(run.output, "could not be clicked"), 1u) << run.output;
     EXPECT_NE(run.output.find(std::string("Starting Mode: ") + ride.kind), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("error:") == std::string::npos) continue;
+        EXPECT_NE(line.find("click"), std::string::npos) << line;
+    }
     EXPECT_EQ(run.output.find("traffic pool ran out"), std::string::npos) << run.output;
     const std::size_t drive = run.output.find("scene loaded: Scene");
     ASSERT_NE(drive, std::string::npos) << run.output;
