@@ -1,19 +1,11 @@
 // What the player car's incidents call on the manager: the slow stop before a result, the failure
-// panel, the drift chain and whether the kind draws skid marks.
+// panel and the drift chain.
 #include "levels/Level.hpp"
 #include "modes/GameManager.hpp"
 #include "modes/ModeSupport.hpp"
 #include "vehicle/CarMovement.hpp"
 
 namespace game {
-namespace {
-
-bool onHighway(LevelType kind) {
-    return kind == LevelType::Highway || kind == LevelType::FreeOneWay || kind == LevelType::FreeTwoWay;
-}
-
-}  // namespace
-
 void GameManager::attachIncidents(CarMovement& car) {
     const Level& level = modes::activeLevel();
     const LevelType kind = level.getActiveMode();
@@ -29,8 +21,6 @@ void GameManager::attachIncidents(CarMovement& car) {
         hooks.Drift = [self](bool collision) {
             if (self) self->Drift(collision);
         };
-    const bool marks = !onHighway(kind);
-    hooks.skidMarks = [marks] { return marks; };
 }
 
 }  // namespace game

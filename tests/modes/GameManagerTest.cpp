@@ -74,6 +74,8 @@ class GameManagerTest : public testing_support::DriveFixture {
         Level chosen = level(kind, earning, freeRideTraffic);
         if (shape) shape(chosen);
         testing_support::buildLevelManager({chosen});
+        // As the scene loader does: a drive starts at full speed whatever the last one ended in.
+        engine::Time::setTimeScale(1.0f);
         const auto operation = engine.loadSceneAsync(kTrial);
         for (int i = 0; i < 20 && !operation->isDone(); ++i)
             frames(1, kStep);
@@ -627,6 +629,45 @@ TEST_F(GameManagerTest, ParkingWinsOnlyWithAllFourWheelsInsideTheBoxForASecond) 
     seconds(6.0f);
     EXPECT_EQ(PrefsManager::money(), 500);
     EXPECT_EQ(chosen().park.status(), LevelStatus::Completed);
+}
+
+// A wreck in a task: with a video ready the one repair by advert, then the second wreck ends the drive on
+// the failure panel; without one the first does.
+TEST_F(GameManagerTest, AWreckedCarIsRepairedOnceByAnAdvertThenTheNextWreckFailsTheTask) {
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        adverts->ready = ready;
+        shape = [](Level& made) { made.checkpoint.time = 120; };
+        GameManager& manager = play(LevelType::Checkpoint);
+        const auto wreck = [&] {
+            seconds(1.1f);  // out of the last contact's grace
+            car->carRb->setVelocity({0.0f, 0.0f, 50.0f});
+            car->fixedUpdate();
+            car->carRb->setVelocity(Vec3::zero());
+            car->onCollisionEnter({});
+            // The health bar drains, then the car is wrecked.
+            for (int i = 0; i < 600 && !RebirthPanel::instance->pending() && engine::Time::timeScale() > 0.0f;
+                 ++i)
+                frames(1, kStep);
+            seconds(0.6f);
+        };
+        wreck();
+        if (ready) {
+            RebirthPanel& rebirth = *RebirthPanel::instance;
+            ASSERT_TRUE(rebirth.pending());
+            EXPECT_EQ(rebirth.titleText->text(), "Repair the car and keep driving?");
+            rebirth.RebirthButton->onClick.invoke();
+            frames(2, kStep);
+            EXPECT_FALSE(manager.levelFailed.panel->activeSelf());
+            EXPECT_FLOAT_EQ(car->health(), 100.0f);
+            EXPECT_FALSE(manager.continuationUsed()) << "the repair is the car's own offer";
+            wreck();
+            EXPECT_FALSE(rebirth.pending()) << "one repair a visit";
+        }
+        EXPECT_TRUE(failedWith("Your car is wrecked."));
+        EXPECT_EQ(manager.levelFailed.title->text(), "Checkpoint");
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    }
 }
 
 }  // namespace
