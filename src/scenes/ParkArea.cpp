@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationClip.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/MeshShapes.hpp"
 #include "traffic/GPSSystem.hpp"
@@ -24,6 +25,8 @@ constexpr float kLine = 0.15f;
 // The ground's top stands this far above the road, so that a ray down meets it first.
 constexpr float kGroundLift = 0.005f;
 constexpr float kGroundDepth = 0.1f;
+// The surface under the box is looked for from this far above it, metres.
+constexpr float kSurfaceSearch = 20.0f;
 // Metres from the minimap's middle beyond which the marker waits at its edge.
 constexpr float kMapReach = 40.0f;
 
@@ -47,12 +50,18 @@ std::shared_ptr<const engine::AnimatorController> activeController() {
     return controller;
 }
 
+// The box lies on whatever surface is there, road or pavement.
+Vec3 onSurface(Vec3 at) {
+    const auto hit = engine::physics().raycast(at + Vec3::up() * kSurfaceSearch, Vec3::down());
+    return hit ? Vec3{at.x, hit->point.y, at.z} : at;
+}
+
 }  // namespace
 
 GameObject& buildParkTemplate(const game::ParkTemplate& place) {
     GameObject& root = GameObject::create("ParkTemplate");
     root.setActive(false);
-    root.transform().setPosition(place.position);
+    root.transform().setPosition(onSurface(place.position));
     root.transform().setEulerAngles({0.0f, place.yAngle, 0.0f});
     GameObject& area = GameObject::create("PARK_AREA");
     area.transform().setParent(&root.transform(), false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefsManager.hpp"
 #include "garage/CarCatalog.hpp"
 #include "garage/CarProperties.hpp"
 #include "levels/LevelContent.hpp"
@@ -81,6 +82,73 @@ TEST_F(DrivingSceneTest, EachHighwayRideMarksItsOwnCentreLine) {
     play(game::LevelType::FreeTwoWay);
     EXPECT_NE(GameObject::find("TwoWayCentre"), nullptr);
     EXPECT_EQ(GameObject::find("OneWayCentre"), nullptr);
+}
+
+// Each task of the first level, won by standing the car at its markers in turn as they show: the
+// content's markers, box and finishes as the tasks place them, each paid once.
+TEST_F(DrivingSceneTest, EachTaskOfTheFirstLevelIsWonAtItsMarkersAndPaysOnce) {
+    using game::LevelType;
+    const auto standAt = [&](engine::Vec3 at, float yaw) {
+        engine::Transform& pose = car->transform();
+        pose.setPosition({at.x, pose.position().y, at.z});
+        pose.setEulerAngles({0.0f, yaw, 0.0f});
+        car->carRb->setVelocity(engine::Vec3::zero());
+        car->carRb->setAngularVelocity(engine::Vec3::zero());
+    };
+    for (const LevelType kind :
+         {LevelType::Checkpoint, LevelType::Park, LevelType::Drift, LevelType::Highway}) {
+        SCOPED_TRACE(std::string(game::levelTypeName(kind)));
+        game::PrefsManager::setMoney(0);
+        // As the scene loader does after the last task's panel stopped time.
+        engine::Time::setTimeScale(1.0f);
+        GameManager& manager = play(kind);
+        const game::Level& level = *game::LevelManager::instance->activeLevel;
+        const game::LevelRecord* task = nullptr;
+        switch (kind) {
+            case LevelType::Checkpoint:
+                task = &level.checkpoint;
+                for (std::size_t i = 0; i < level.checkpoint.pointList.size(); ++i) {
+                    const GameObject& marker =
+                        manager.finishPoint->activeSelf() ? *manager.finishPoint : *manager.checkPoint;
+                    standAt(marker.transform().position(), 0.0f);
+                    seconds(0.2f);
+                }
+                break;
+            case LevelType::Park: {
+                task = &level.park;
+                standAt(manager.checkPoint->transform().position(), 0.0f);
+                seconds(0.2f);
+                const GameObject* box = GameObject::find("PARK_AREA");
+                ASSERT_NE(box, nullptr);
+                standAt(box->transform().position(), box->transform().eulerAngles().y);
+                seconds(1.5f);
+                break;
+            }
+            case LevelType::Drift: {
+                task = &level.drift;
+                // Four sliding wheels score 200 points a second.
+                const int slide =
+                    static_cast<int>(static_cast<float>(level.drift.driftScore) / 200.0f / kStep) + 1;
+                for (int i = 0; i < slide; ++i) {
+                    for (int wheel = 0; wheel < 4; ++wheel)
+                        manager.Drift(false);
+                    frames(1, kStep);
+                }
+                seconds(2.6f);
+                ASSERT_TRUE(manager.finishPoint->activeSelf());
+                standAt(manager.finishPoint->transform().position(), 0.0f);
+                break;
+            }
+            default:
+                task = &level.highway;
+                manager.highwayMap.setCloseOvertakes(level.highway.closeTransition);
+                standAt(manager.finishPoint->transform().position() - engine::Vec3{0.0f, 0.0f, 1.0f}, 0.0f);
+                break;
+        }
+        seconds(6.0f);
+        EXPECT_EQ(game::PrefsManager::money(), task->reward);
+        EXPECT_EQ(task->status(), game::LevelStatus::Completed);
+    }
 }
 
 // A level whose start stood in a block would start the car inside a building.
