@@ -26,6 +26,7 @@
 #include "scenes/TrafficPool.hpp"
 #include "traffic/CarAISystem.hpp"
 #include "traffic/CityLayout.hpp"
+#include "traffic/TrafficRandom.hpp"
 #include "traffic/WaypointSystem.hpp"
 
 namespace {
@@ -43,6 +44,8 @@ std::map<int, double> perCarMicros;
 void trafficStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine engine;
+    // The same traffic every run, so that runs compare.
+    game::seedTrafficRandom(20261225);
     GameObject::create("LevelManager").addComponent<game::LevelManager>();
     game::LevelManager::instance->activeLevel->startingMode(game::LevelType::FreeRide);
     std::vector<std::string> errors;

@@ -13,6 +13,7 @@
 #include "platform/time/Time.hpp"
 #include "traffic/TrafficRandom.hpp"
 #include "traffic/WaypointSystem.hpp"
+#include "vehicle/CarMovement.hpp"
 
 namespace game {
 namespace {
@@ -22,6 +23,8 @@ using engine::Vec3;
 constexpr float kKmh = 3.6f;
 // Beyond the farthest braking distance, for the speed a car may gain before the next cast.
 constexpr float kRayMargin = 5.0f;
+// A car or the player standing this near in front makes a queue, not a car stuck.
+constexpr float kQueueGap = 10.0f;
 
 Vec3 flat(Vec3 v, float y) {
     return {v.x, y, v.z};
@@ -83,6 +86,7 @@ void CarAISystem::placeOnStartPoint() {
     activePoint = point;
     activePointPosition = system->getActivePosition(*path, point, activeStrip);
     engine::Transform& car = transform();
+    cityHeight_ = car.position().y;
     car.setPosition(flat(activePointPosition, car.position().y));
     car.setEulerAngles({0.0f, system->eulerAnglesCalculator(*path, point), 0.0f});
 }
@@ -101,12 +105,27 @@ void CarAISystem::update() {
     }
     wheels.setWheelPositions();
     wheels.setFootBreakeForce(0.0f, nullptr);
+    if (!highwayDrive && putBackWhenStuck()) return;
+    yielding_ = false;
+    const std::optional<float> giveWay = highwayDrive ? std::nullopt : giveWayDistance();
     if (brakeForObstacle()) return;
+    if (giveWay && *giveWay < std::max(1.0f, getSpeed() * 0.5f)) {
+        // The full brake: a car must hold at the crossing's edge, not roll into it.
+        yielding_ = true;
+        wheels.setFootBreakeForce(kFullBrake, nullptr);
+        wheels.setForce(0.0f);
+        return;
+    }
     const float speed = getSpeedWithoutClamp();
     wheels.setForce(speed < MaxSpeed ? EngineTorque : 0.0f);
     if (speed > MaxSpeed + kOverSpeed) wheels.setFootBreakeForce(kFullBrake, nullptr);
     steer();
     if (highwayDrive) activePointPosition = transform().position() + startForward * HighwayMap::resetDistance;
+}
+
+void CarAISystem::onDisable() {
+    releaseCrossing();
+    yielding_ = false;
 }
 
 void CarAISystem::nextTarget() {
@@ -147,9 +166,87 @@ bool CarAISystem::brakeForObstacle() {
     rays.reach = std::max(1.0f, MaxSpeed * 0.5f) + kRayMargin;
     const std::optional<engine::RaycastHit>& hit = rays.forwardHit();
     if (!hit || !(hit->distance < std::max(1.0f, speed * 0.5f))) return false;
-    const float force = (MaxSpeed - hit->distance) / MaxSpeed * kFullBrake;
+    brakeAt(hit->distance);
+    return true;
+}
+
+void CarAISystem::brakeAt(float distance) {
+    const float force = (MaxSpeed - distance) / MaxSpeed * kFullBrake;
     wheels.setFootBreakeForce(std::clamp(force, kLeastObstacleBrake, kFullBrake), nullptr);
     wheels.setForce(0.0f);
+}
+
+std::optional<float> CarAISystem::giveWayDistance() {
+    WaypointSystem* system = WaypointSystem::instance.get();
+    if (!system || !waypoint) return std::nullopt;
+    Crossings& crossings = system->crossings;
+    const Vec3 at = transform().position();
+    const int ahead = crossings.ahead(*waypoint);
+    if (heldCrossing_ >= 0 && heldCrossing_ != ahead &&
+        crossings.beyondEdge(heldCrossing_, at) > Crossings::kClear)
+        releaseCrossing();
+    if (ahead < 0) return std::nullopt;
+    const float out = crossings.beyondEdge(ahead, at);
+    if (out > Crossings::kClaimReach) return std::nullopt;
+    if (heldCrossing_ != ahead) {
+        releaseCrossing();
+        heldCrossing_ = ahead;
+        crossings.claim(ahead, this, Crossings::cameFrom(*waypoint));
+    }
+    // Once its nose is in, a car goes on: standing in the middle would only block the others.
+    if (out < Crossings::kInside) return std::nullopt;
+    if (crossings.mayEnter(ahead, this) && !playerComingInto(crossings, ahead)) return std::nullopt;
+    return out - Crossings::kInside;
+}
+
+void CarAISystem::releaseCrossing() {
+    WaypointSystem* system = WaypointSystem::instance.get();
+    if (system && heldCrossing_ >= 0 && heldCrossing_ < system->crossings.count())
+        system->crossings.release(heldCrossing_, this);
+    heldCrossing_ = -1;
+}
+
+bool CarAISystem::playerComingInto(const Crossings& crossings, int crossing) const {
+    const CarMovement* player = CarMovement::playerCar.get();
+    if (!player || !player->gameObject().activeInHierarchy()) return false;
+    const Vec3 at = player->transform().position();
+    const Vec3 course = player->carRb ? player->carRb->velocity() * kPlayerLookAhead : Vec3::zero();
+    return crossings.beyondEdge(crossing, at) < Crossings::kInside ||
+           crossings.beyondEdge(crossing, at + course) < Crossings::kInside;
+}
+
+bool CarAISystem::putBackWhenStuck() {
+    const bool carAhead = rays.cache && rays.cache->rigidbody && rays.cache->distance < kQueueGap;
+    const bool standing = getSpeedWithoutClamp() < kStuckSpeed && !carAhead && !yielding_;
+    standing_ = standing ? standing_ + engine::Time::deltaTime() : 0.0f;
+    if (standing_ < kStuckTime) return false;
+    WaypointSystem* system = WaypointSystem::instance.get();
+    WaypointSystem::StartPoint place;
+    if (!system || !system->getFreeStartPoint([this](const auto& p) { return freeForPutBack(p); }, place))
+        return false;  // tried again next frame
+    standing_ = 0.0f;
+    releaseCrossing();
+    takePath(place.waypoint, place.point);
+    engine::Transform& car = transform();
+    car.setPosition(flat(activePointPosition, cityHeight_));
+    car.setEulerAngles({0.0f, system->eulerAnglesCalculator(*place.waypoint, place.point), 0.0f});
+    currentSteerAngle = 0.0f;
+    if (engine::Rigidbody* rb = rigidbody()) {
+        rb->setVelocity(Vec3::zero());
+        rb->setAngularVelocity(Vec3::zero());
+    }
+    return true;
+}
+
+bool CarAISystem::freeForPutBack(const WaypointSystem::StartPoint& place) const {
+    const Vec3 spot = place.waypoint->points[static_cast<std::size_t>(place.point)].position;
+    const auto near = [spot](Vec3 at, float within) {
+        return std::hypot(at.x - spot.x, at.z - spot.z) < within;
+    };
+    const CarMovement* player = CarMovement::playerCar.get();
+    if (player && near(player->transform().position(), kOutOfSight)) return false;
+    for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>())
+        if (other != this && near(other->transform().position(), kFreeRoom)) return false;
     return true;
 }
 

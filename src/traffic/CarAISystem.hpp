@@ -12,6 +12,7 @@
 #include "platform/scene/Transform.hpp"
 #include "platform/time/Routine.hpp"
 #include "traffic/HighwayMap.hpp"
+#include "traffic/WaypointSystem.hpp"
 #include "traffic/Waypoints.hpp"
 #include "vehicle/Wheels.hpp"
 
@@ -62,6 +63,15 @@ class CarAISystem : public engine::Component {
     static constexpr float kResetGrace = 3.0f;
     // m/s along the road right after a put-back.
     static constexpr float kResetSpeed = 5.0f;
+    // A city car standing below this speed (km/h) for this long with no car in front of it (after a
+    // crash, nosed at a wall) is put back on a free start point out of the player's sight.
+    static constexpr float kStuckSpeed = 1.0f;
+    static constexpr float kStuckTime = 10.0f;
+    static constexpr float kOutOfSight = 150.0f;
+    // No other traffic car within this of a start point a car is put back on.
+    static constexpr float kFreeRoom = 15.0f;
+    // Seconds ahead that the player's course counts as coming into a crossing.
+    static constexpr float kPlayerLookAhead = 1.5f;
 
     static inline HighwayMap* highway = nullptr;
 
@@ -84,6 +94,7 @@ class CarAISystem : public engine::Component {
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void references(engine::ReferenceVisitor& visit) override;
 
@@ -95,6 +106,8 @@ class CarAISystem : public engine::Component {
     // km/h, 0 up to MaxSpeed.
     float getSpeed() const;
     float getSpeedWithoutClamp() const;
+    // Standing back at a crossing for another car or the player this frame.
+    bool yielding() const { return yielding_; }
 
     // The kind of the running level; Null when no level manager runs.
     static LevelType levelType();
@@ -110,6 +123,16 @@ class CarAISystem : public engine::Component {
     // Drives on from path `next` at point `point`; false when there is none.
     bool takePath(const Waypoint* next, int point);
     bool brakeForObstacle();
+    // The foot brake for something `distance` metres ahead, and no motor.
+    void brakeAt(float distance);
+    // Claims the crossing ahead and frees the one left behind; the metres to where the car must stand
+    // to give way, or none when its way is free.
+    std::optional<float> giveWayDistance();
+    void releaseCrossing();
+    bool playerComingInto(const Crossings& crossings, int crossing) const;
+    // Counts the time standing with nothing ahead; true when the car has just been put back.
+    bool putBackWhenStuck();
+    bool freeForPutBack(const WaypointSystem::StartPoint& place) const;
     void steer();
     // Turns the car along the road (`direction` 1) or against it (-1), at `along` metres in `lane`.
     void placeOnHighway(float along, int direction, int lane, bool twoWay);
@@ -119,6 +142,11 @@ class CarAISystem : public engine::Component {
 
     // No road ahead: the car holds still like a parked one.
     bool stranded_ = false;
+    bool yielding_ = false;
+    int heldCrossing_ = -1;
+    float standing_ = 0.0f;
+    // The pool car's own height in the city, where a stuck one is put back.
+    float cityHeight_ = 0.0f;
     engine::RoutineHandle highwayController_;
 };
 

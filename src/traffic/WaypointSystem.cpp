@@ -42,10 +42,12 @@ void WaypointSystem::loadNetwork(std::string_view text, std::string_view source)
     dropBrokenPaths(network, source, errors);
     reportCoincidentPoints(network, source, errors);
     waypointMap.waypointList.assign(1, std::move(network));
+    crossings.build(getWaypoints());
     startPoints.clear();
     for (const Waypoint& path : getWaypoints().waypoints)
         for (std::size_t i = 0; i < path.points.size(); ++i)
             if (path.points[i].startPoint) startPoints.push_back({&path, static_cast<int>(i)});
+    everyStartPoint_ = startPoints;
 }
 
 bool WaypointSystem::getRandomStartPoint(const Waypoint*& outWaypoint, int& outPoint) {
@@ -58,6 +60,20 @@ bool WaypointSystem::getRandomStartPoint(const Waypoint*& outWaypoint, int& outP
     outPoint = taken->point;
     startPoints.erase(taken);
     return true;
+}
+
+bool WaypointSystem::getFreeStartPoint(const std::function<bool(const StartPoint&)>& free,
+                                       StartPoint& out) const {
+    constexpr int kDraws = 16;
+    if (everyStartPoint_.empty()) return false;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        const StartPoint& candidate =
+            everyStartPoint_[static_cast<std::size_t>(randomBelow(everyStartPoint_.size()))];
+        if (!free(candidate)) continue;
+        out = candidate;
+        return true;
+    }
+    return false;
 }
 
 const Waypoint* WaypointSystem::getRandomWaypoint() const {

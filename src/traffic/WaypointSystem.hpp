@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/math/Vector.hpp"
 #include "platform/scene/Component.hpp"
+#include "traffic/Crossings.hpp"
 #include "traffic/Waypoints.hpp"
 
 namespace game {
@@ -37,6 +39,8 @@ class WaypointSystem : public engine::Component {
     std::optional<std::string> asset;
     WaypointMap waypointMap;
     std::vector<StartPoint> startPoints;
+    // The crossings of the network and who holds them.
+    Crossings crossings;
 
     // Loads the network resource (a missing or broken one leaves the network empty or shorter, with log
     // lines naming what was left out) and gathers the start points.
@@ -47,6 +51,9 @@ class WaypointSystem : public engine::Component {
     // A start point drawn at random and taken off the list, so no two cars start in one place. False,
     // with a log line, when none is left: the caller leaves its car out.
     bool getRandomStartPoint(const Waypoint*& outWaypoint, int& outPoint);
+    // A start point of the network, taken or not, drawn at random among those `free` accepts (a few
+    // draws, for a car put back on the road); false when none of the draws is free.
+    bool getFreeStartPoint(const std::function<bool(const StartPoint&)>& free, StartPoint& out) const;
     const Waypoint* getRandomWaypoint() const;
     const Waypoint* getWaypointWithId(int id) const;
     // The next path for a car that has finished path startId in lane strip: one of the paths starting
@@ -67,6 +74,8 @@ class WaypointSystem : public engine::Component {
     // from the last earlier one, or towards the end path's point; 0 when no other place is known.
     float headingAround(const Waypoint& waypoint, int index) const;
     static int randomBelow(std::size_t count);
+
+    std::vector<StartPoint> everyStartPoint_;
 };
 
 }  // namespace game

@@ -17,6 +17,9 @@
 #include "scenes/HighwayBuilder.hpp"
 #include "traffic/TrafficFixture.hpp"
 #include "traffic/WaypointSystem.hpp"
+#include "vehicle/CarAssembly.hpp"
+#include "vehicle/CarContent.hpp"
+#include "vehicle/CarMovement.hpp"
 
 namespace game {
 namespace {
@@ -76,6 +79,34 @@ std::string leftOnlyStreet() {
     return toJson(map).dump();
 }
 
+Waypoint line(int id, int startId, int endId, Vec3 from, Vec3 to, int startAt = -1) {
+    Waypoint path(id, startId, endId, "p" + std::to_string(id));
+    const int steps = std::max(1, static_cast<int>(std::round((to - from).magnitude() / 20.0f)));
+    for (int k = 0; k <= steps; ++k)
+        path.points.emplace_back(from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)),
+                                 40.0f, k == startAt);
+    return path;
+}
+
+// A crossing at the origin, 20 m across: street 0 comes in along +z and street 1 along +x, each with a
+// start point 80 m before the crossing, and each goes straight across (4, 5) into a long street (2, 3)
+// that turns back on itself at its end.
+std::string crossroads() {
+    WaypointMap map;
+    Waypoints& network = map.waypointList.emplace_back();
+    network.addWaypoint(line(0, -1, -1, {0, 0, -110}, {0, 0, -10}, 1));
+    network.addWaypoint(line(1, -1, -1, {-110, 0, 0}, {-10, 0, 0}, 1));
+    network.addWaypoint(line(2, -1, 2, {0, 0, 10}, {0, 0, 250}));
+    network.addWaypoint(line(3, -1, 3, {10, 0, 0}, {250, 0, 0}));
+    network.addWaypoint(line(4, 0, 2, {0, 0, -10}, {0, 0, 10}));
+    network.addWaypoint(line(5, 1, 3, {-10, 0, 0}, {10, 0, 0}));
+    return toJson(map).dump();
+}
+
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 class CarAISystemTest : public testing_support::TrafficFixture {
   protected:
     // One traffic car driven along its heading (a highway car, with no road to be put back on).
@@ -85,6 +116,24 @@ class CarAISystemTest : public testing_support::TrafficFixture {
         CarAISystem& car = bringToLife(*pool.front());
         frames(1, kStep);
         car.MaxSpeed = maxSpeed;
+        return car;
+    }
+
+    // `count` traffic cars on the crossroads, on flat ground.
+    std::vector<CarAISystem*> onCrossroads(int count) {
+        playing(LevelType::FreeRide);
+        flatGround();
+        GameObject::create("WaypointSystem").addComponent<WaypointSystem>().loadNetwork(crossroads(), "test");
+        std::vector<CarAISystem*> cars = bringToLife(count);
+        frames(1, kStep);
+        return cars;
+    }
+
+    // The player's coupe, standing at `position`.
+    CarMovement& playerAt(Vec3 position) {
+        const CarContentList list = loadCarContent();
+        CarMovement& car = assembleCar(*list.find("coupe"), position, 0.0f);
+        car.gameObject().setActive(true);
         return car;
     }
 };
@@ -222,6 +271,75 @@ TEST_F(CarAISystemTest, ACarWhoseLaneHasNoNextPathStopsThereWithALineNamingThePa
     const Vec3 at = car.transform().position();
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(car.transform().eulerAngles().y));
     EXPECT_NEAR(at.z, 300.0f, 25.0f);
+}
+
+// Both cars reach the crossing at once from the two streets: one gives way, the other goes first, and
+// they never stand in the crossing together.
+TEST_F(CarAISystemTest, OfTwoCarsComingToACrossingAtOnceOneGivesWayToTheOther) {
+    const std::vector<CarAISystem*> cars = onCrossroads(2);
+    auto& contacts = cars[0]->gameObject().addComponent<ContactWatch>();
+    bool gaveWay = false;
+    int through = 0;
+    for (int frame = 0; frame < 1500 && through < 2; ++frame) {
+        frames(1, kStep);
+        int inside = 0;
+        through = 0;
+        for (const CarAISystem* car : cars) {
+            const Vec3 at = car->transform().position();
+            inside += flatDistance(at, Vec3::zero()) < 10.0f ? 1 : 0;
+            through += at.x > 30.0f || at.z > 30.0f ? 1 : 0;
+            gaveWay = gaveWay || car->yielding();
+        }
+        ASSERT_LT(inside, 2) << "frame " << frame;
+    }
+    EXPECT_EQ(through, 2) << "both went on";
+    EXPECT_TRUE(gaveWay);
+    EXPECT_TRUE(contacts.speeds.empty());
+}
+
+// The player standing in the crossing holds the car before it; once the player has gone, it goes on, and
+// the wait does not count as standing stuck.
+TEST_F(CarAISystemTest, ACarGivesWayToThePlayerInTheCrossing) {
+    CarMovement& player = playerAt({0.0f, 0.5f, 0.0f});
+    CarAISystem& car = *onCrossroads(1).front();
+    seconds(25.0f);
+    const Vec3 waits = car.transform().position();
+    EXPECT_TRUE(car.yielding());
+    EXPECT_LT(car.getSpeedWithoutClamp(), 1.0f);
+    EXPECT_GT(flatDistance(waits, Vec3::zero()), 10.0f) << "it stands before the crossing";
+    EXPECT_LT(flatDistance(waits, Vec3::zero()), 25.0f) << "and came up to it";
+    player.transform().setPosition({-200.0f, 0.5f, 200.0f});
+    seconds(8.0f);
+    const Vec3 at = car.transform().position();
+    EXPECT_GT(std::max(at.x, at.z), 20.0f) << "it went on across";
+}
+
+// Nosed at a wall across its street, the car stands; once it has stood for the stuck time it is put back
+// on a start point out of the player's sight (the player stands 60 m from the start point of street 1,
+// 175 m from that of street 0).
+TEST_F(CarAISystemTest, ACarStuckAtAWallIsPutBackOnAStartPointOutOfThePlayersSight) {
+    playerAt({-150.0f, 0.5f, 0.0f});
+    CarAISystem& car = *onCrossroads(1).front();
+    wall({0.0f, 1.5f, -50.0f}, {10.0f, 3.0f, 0.5f});
+    wall({-50.0f, 1.5f, 0.0f}, {0.5f, 3.0f, 10.0f});
+    float still = 0.0f;
+    int putBack = 0;
+    Vec3 last = car.transform().position();
+    for (int frame = 0; frame < 2500; ++frame) {
+        frames(1, kStep);
+        const Vec3 at = car.transform().position();
+        if (flatDistance(at, last) > 10.0f) {
+            ++putBack;
+            EXPECT_GE(still, CarAISystem::kStuckTime - 0.1f) << "it stood long enough first";
+            EXPECT_NEAR(at.z, -90.0f, 0.01f) << "the start point of street 0";
+            EXPECT_NEAR(std::abs(at.x), 1.55f, 0.01f) << "in its lane";
+            EXPECT_NEAR(car.transform().eulerAngles().y, 0.0f, 0.5f);
+            EXPECT_LT(car.getSpeedWithoutClamp(), 1.0f);
+        }
+        still = car.getSpeedWithoutClamp() < CarAISystem::kStuckSpeed ? still + kStep : 0.0f;
+        last = at;
+    }
+    EXPECT_GE(putBack, 2) << "put back each time it is stuck again";
 }
 
 class CarAISystemHighwayTest : public CarAISystemTest {

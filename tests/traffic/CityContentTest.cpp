@@ -15,6 +15,7 @@
 #include "platform/services/Services.hpp"
 #include "traffic/CityLayout.hpp"
 #include "traffic/CityNetwork.hpp"
+#include "traffic/Crossings.hpp"
 #include "traffic/WaypointSystem.hpp"
 
 // The shipped city: its network is what the generator makes of its layout, and both hold together as
@@ -62,6 +63,26 @@ TEST_F(CityContentTest, TheShippedNetworkIsWhatTheGeneratorMakesOfTheLayout) {
     ASSERT_TRUE(layout);
     EXPECT_TRUE(shippedText(WaypointSystem::kResource) == cityNetworkText(*layout))
         << "resources/WaypointSystem/waypoints.json is out of date: build the target city_network";
+}
+
+// A car holds one crossing at a time: it must be clear of one before it comes near the next.
+TEST_F(CityContentTest, EveryNodeOfTheGridIsOneCrossingFarFromTheOthers) {
+    ASSERT_TRUE(layout);
+    Crossings crossings;
+    crossings.build(network);
+    EXPECT_EQ(crossings.count(), layout->grid().linesX * layout->grid().linesZ);
+    for (const Waypoint& way : network.waypoints) {
+        const int own = crossings.ahead(way);
+        if (way.startWaypointId < 0) continue;
+        ASSERT_GE(own, 0) << way.label();
+        for (int other = 0; other < crossings.count(); ++other) {
+            if (other == own) continue;
+            for (const Points& point : way.points)
+                ASSERT_GT(crossings.beyondEdge(other, point.position),
+                          Crossings::kClaimReach + Crossings::kClear)
+                    << way.label() << " lies near crossing " << other;
+        }
+    }
 }
 
 TEST_F(CityContentTest, EveryPathKeepsACarOnTheRoad) {

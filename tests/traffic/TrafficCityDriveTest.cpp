@@ -34,21 +34,27 @@ bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Notes when the car has touched another traffic car: the crossings have no right of way, and what a
-// crash does to the cars is the physics' business.
+// Notes when the car has touched another traffic car, and counts the hard contacts: both cars of a
+// contact hear it, so a crash counts half on each.
 class CrashWatch : public engine::Component {
   public:
+    // m/s between the two cars, above which a contact is a crash rather than a nudge.
+    static constexpr float kHard = 2.0f;
     bool crashed = false;
+    int hardContacts = 0;
     void onCollisionEnter(const engine::Collision& collision) override {
-        crashed = crashed || collision.tag == CarAISystem::kTag;
+        if (collision.tag != CarAISystem::kTag) return;
+        crashed = true;
+        if (collision.relativeVelocity.magnitude() > kHard) ++hardContacts;
     }
 };
 
 class TrafficCityDriveTest : public testing_support::TrafficFixture {};
 
 // A hundred cars, twice the densest traffic a level asks for, for five minutes: every car keeps to its
-// lane until a crash, none leaves the city or turns into NaN, and none stands still for long with
-// nothing in front of it.
+// lane until a crash, none leaves the city or turns into NaN, none stands still for long with nothing
+// in front of it and no crossing to give way at, the crossings' right of way keeps the hard crashes to
+// a few, and no car is left standing for good.
 TEST_F(TrafficCityDriveTest, AHundredCarsKeepTheirLanesForFiveMinutes) {
     playing(game::LevelType::FreeRide);
     buildCity();
@@ -59,6 +65,7 @@ TEST_F(TrafficCityDriveTest, AHundredCarsKeepTheirLanesForFiveMinutes) {
         // the next, while still short of them.
         const Waypoint* paths[3] = {};
         float standing = 0.0f;
+        float still = 0.0f, longestStill = 0.0f;
         CrashWatch* crash = nullptr;
     };
     std::vector<Watch> watch(cars.size());
@@ -92,16 +99,30 @@ TEST_F(TrafficCityDriveTest, AHundredCarsKeepTheirLanesForFiveMinutes) {
             const float speed = car.getSpeedWithoutClamp();
             travelled += speed / 3.6f * kStep;
             // Blocked: its ray sees something it must not drive into.
-            const bool blocked = car.rays.cache && car.rays.cache->distance < 10.0f;
+            const bool blocked = car.yielding() || (car.rays.cache && car.rays.cache->distance < 10.0f);
             w.standing = speed < 1.0f && !blocked ? w.standing + kStep : 0.0f;
+            w.still = speed < 1.0f ? w.still + kStep : 0.0f;
+            w.longestStill = std::max(w.longestStill, w.still);
             ASSERT_LT(w.standing, 20.0f)
                 << car.name() << " stands still with the road clear on " << w.paths[0]->label();
         }
     }
     const long crashed =
         std::count_if(watch.begin(), watch.end(), [](const Watch& w) { return w.crash->crashed; });
-    std::printf("worst offset %.2f m before a crash; %ld of %zu cars crashed; %.0f m driven per car\n",
-                worstOffset, crashed, cars.size(), travelled / static_cast<float>(cars.size()));
+    int hardContacts = 0;
+    long stuck = 0;
+    for (const Watch& w : watch) {
+        hardContacts += w.crash->hardContacts;
+        stuck += w.longestStill > 30.0f ? 1 : 0;
+    }
+    std::printf(
+        "worst offset %.2f m before a crash; %ld of %zu cars touched another; %d hard crashes; %ld "
+        "cars stood over 30 s; %.0f m driven per car\n",
+        worstOffset, crashed, cars.size(), hardContacts / 2, stuck,
+        travelled / static_cast<float>(cars.size()));
+    // Without a right of way at the crossings these cars crash some sixty times, and several stand for good.
+    EXPECT_LE(hardContacts / 2, 5);
+    EXPECT_EQ(stuck, 0);
     // The cars drive, not just stand in their lanes: well over a kilometre each in five minutes.
     EXPECT_GT(travelled / static_cast<float>(cars.size()), 1500.0f);
 }
