@@ -166,4 +166,27 @@ TEST(DrivingSceneContent, EveryLevelStartsOnACityStreet) {
     engine::resetServices();
 }
 
+// Every marker a task shows lies where the car can drive to it, clear of the blocks: the checkpoints on
+// the streets, the drift finish on a square, the park box in the lot.
+TEST(DrivingSceneContent, EveryTaskMarkerLiesWhereTheCarCanDrive) {
+    engine::Engine engine;
+    engine::installResources(
+        std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{REDLINE_SOURCE_RESOURCES}));
+    std::vector<std::string> errors;
+    const auto layout = game::CityLayout::load(errors);
+    ASSERT_TRUE(layout);
+    const auto flat = [](engine::Vec3 at) { return engine::Vec2{at.x, at.z}; };
+    for (const game::Level& level : game::loadLevelContent().levels) {
+        SCOPED_TRACE(level.id);
+        std::vector<engine::Vec3> points = level.checkpoint.pointList;
+        points.insert(points.end(), level.park.pointList.begin(), level.park.pointList.end());
+        for (const engine::Vec3 at : points)
+            EXPECT_TRUE(layout->onStreet(flat(at))) << at.x << ", " << at.z;
+        const engine::Vec2 box = flat(level.park.parkTemplate.position);
+        EXPECT_TRUE(layout->onStreet(box) || layout->onOpenGround(box))
+            << "park box " << box.x << ", " << box.y;
+    }
+    engine::resetServices();
+}
+
 }  // namespace
