@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "autopilot/Autopilot.hpp"
 #include "localisation/LanguageManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
@@ -160,6 +161,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
         engine::routeInputToUi();
         std::string first = options.scene.empty() ? scenes::kFirstScene : options.scene;
         scenes::registerScenes(engine, first);
+        if (options.autopilot) game::autopilotEveryDrive(engine);
         game::startLanguages();
         std::vector<std::string> problems = installProblems();
         if (std::string refusal = sceneRefusal(engine, first); !refusal.empty()) {

@@ -126,6 +126,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             result.options.fullscreen = true;
             continue;
         }
+        if (flag == "--autopilot") {
+            result.options.autopilot = true;
+            continue;
+        }
         auto setter = valueFlags().find(flag);
         if (setter == valueFlags().end()) {
             result.error = "unknown flag '" + printable(flag) + "' (see --help)";
@@ -161,6 +165,7 @@ std::string usageText() {
            "  --width N          window width in pixels (default 1280)\n"
            "  --height N         window height in pixels (default 720)\n"
            "  --fullscreen       full screen at the desktop's size\n"
+           "  --autopilot        the game drives the player's car through every drive of the run\n"
            "  --quality 1..3     graphics quality for this run (1: fastest, 3: shadows and smooth edges)\n"
            "  --screenshot FILE  write a PNG of one frame, then quit (needs a window, not --headless)\n"
            "  --at-frame N       the frame for --screenshot (default 1)\n";

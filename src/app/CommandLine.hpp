@@ -21,6 +21,7 @@ struct Options {
     int width = 1280;              // window size, or screen size of a headless run
     int height = 720;
     bool fullscreen = false;
+    bool autopilot = false;            // the game drives the player's car in every drive of the run
     std::optional<int> quality;        // graphics quality 1..3 for this run
     std::filesystem::path screenshot;  // write a PNG of frame atFrame, then quit
     std::optional<long> atFrame;       // 1 = the first frame; only with a screenshot

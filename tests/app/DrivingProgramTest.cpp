@@ -7,10 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/Encryption.hpp"
-#include "core/SaveKeys.hpp"
-#include "platform/store/SettingsStore.hpp"
 #include "support/ProgramRun.hpp"
+#include "support/SavedMoney.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -60,11 +58,7 @@ TEST_P(DrivingProgram, AMinuteOfTheKindWithTrafficThenHome) {
     ASSERT_NE(drive, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scene loaded: Garage", drive), std::string::npos) << "home again";
 
-    auto store = engine::SettingsStore::open(dir.path() / "prefs.sqlite");
-    const int money =
-        store->hasKey(std::string(game::SaveKeys::kMoney))
-            ? std::stoi(game::Encryption::Decrypt(store->getString(std::string(game::SaveKeys::kMoney))))
-            : 0;
+    const int money = testing_support::savedMoney(dir.path());
     if (ride.pays)
         EXPECT_GT(money, 50) << "the ride's distance was paid: 200 m at least";
     else

@@ -1,0 +1,237 @@
+#include "autopilot/Autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "modes/GameManager.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/math/Mathf.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/time/Time.hpp"
+#include "traffic/CarAISystem.hpp"
+#include "traffic/WaypointSystem.hpp"
+#include "vehicle/CarMovement.hpp"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kKmh = 1.0f / 3.6f;
+// How hard the driver plans to brake, m/s^2: well inside what the tyres give, so it always can.
+constexpr float kPlannedBraking = 4.0f;
+// Corners are taken a little faster than the network's traffic takes them.
+constexpr float kCornerMargin = 1.3f;
+constexpr float kCityTopSpeed = 65.0f * kKmh;
+// How far ahead the route and the traffic are read, metres.
+constexpr float kCityReach = 120.0f;
+constexpr float kTrafficReach = 40.0f;
+// Stop this far behind a car ahead, centre to centre.
+constexpr float kFollowGap = 8.0f;
+// A route point counts as passed this close, metres.
+constexpr float kPassed = 5.0f;
+// Off the route by more than this, the driver plans again.
+constexpr float kOffRoute = 10.0f;
+constexpr float kStandstill = 1.0f;
+
+float headingTowards(Vec3 from, Vec3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * engine::kRad2Deg;
+}
+
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The highest speed from which the car can still slow to `speed` within `distance`.
+float approachSpeed(float speed, float distance) {
+    return std::sqrt(speed * speed + 2.0f * kPlannedBraking * std::max(distance, 0.0f));
+}
+
+// Pedal towards `wanted` m/s; at a standstill the brake would select reverse, so the hand brake holds.
+DriverInput pedalTowards(float speed, float wanted, float steering) {
+    DriverInput input;
+    input.pedal = engine::clamp((wanted - speed) * 0.4f, -1.0f, 1.0f);
+    if (speed < kStandstill && wanted < kStandstill) {
+        input.pedal = 0.0f;
+        input.handBrake = true;
+    }
+    input.steering = engine::clamp(steering, -1.0f, 1.0f);
+    input.steeringWheel = input.steering;
+    return input;
+}
+
+}  // namespace
+
+void autopilotEveryDrive(engine::Engine& engine) {
+    engine.addSceneLoadedListener([](const std::string&) {
+        if (GameManager::instance) engine::GameObject::create("Autopilot").addComponent<Autopilot>();
+    });
+}
+
+void Autopilot::update() {
+    CarMovement* car = CarMovement::playerCar.get();
+    if (!car) return;
+    // The HUD hands the car its own driver when it starts, so this one takes the seat back each frame.
+    engine::Ref<Autopilot> self(*this);
+    car->hooks.driver = [self] { return self ? self->drive() : DriverInput{}; };
+    if (car != driven_) {
+        driven_ = car;
+        hasTarget_ = false;
+        route_.clear();
+    }
+}
+
+DriverInput Autopilot::drive() {
+    const CarMovement* car = CarMovement::playerCar.get();
+    if (!car || !car->carRb) return {};
+    const GameManager* manager = GameManager::instance.get();
+    const engine::Transform* road = manager ? manager->highwayMap.partGroup.get() : nullptr;
+    if (road && car->transform().parent() == road) return driveHighway(*car);
+    if (WaypointSystem::instance) return driveCity(*car);
+    return {};
+}
+
+bool Autopilot::taskTarget(Vec3& target) const {
+    const GameManager* manager = GameManager::instance.get();
+    if (!manager) return false;
+    for (const engine::Ref<engine::GameObject>& marker : {manager->finishPoint, manager->checkPoint}) {
+        if (marker && marker->activeSelf()) {
+            target = marker->transform().position();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autopilot::replan(const CarMovement& car, Vec3 target) {
+    target_ = target;
+    hasTarget_ = true;
+    progress_ = 0;
+    route_ = planCityRoute(*WaypointSystem::instance, car.transform().position(),
+                           car.transform().eulerAngles().y, target);
+}
+
+// A free ride goes from one random place of the network to the next.
+void Autopilot::pickCruiseTarget(Vec3 from) {
+    const Waypoints& paths = WaypointSystem::instance->getWaypoints();
+    std::minstd_rand random(static_cast<unsigned>(cruiseSeed_++));
+    for (int attempt = 0; attempt < 20 && paths.getCount() > 0; ++attempt) {
+        const Waypoint* path =
+            paths.get(static_cast<int>(random() % static_cast<unsigned>(paths.getCount())));
+        if (!path || path->points.empty()) continue;
+        const Vec3 at = path->points[path->points.size() / 2].position;
+        if (flatDistance(at, from) > 150.0f) {
+            target_ = at;
+            return;
+        }
+    }
+    target_ = from;
+}
+
+Vec3 Autopilot::lookAhead(Vec3 at, float distance) {
+    Vec3 from = at;
+    for (std::size_t i = progress_; i < route_.size(); ++i) {
+        const float step = flatDistance(from, route_[i].position);
+        if (step >= distance) return from + (route_[i].position - from) * (distance / step);
+        distance -= step;
+        from = route_[i].position;
+    }
+    return from;
+}
+
+float Autopilot::trafficLimit(const CarMovement& car, float reach, float width) const {
+    const Vec3 at = car.transform().position();
+    const float yaw = car.transform().eulerAngles().y;
+    const Vec3 ahead = engine::headingDirection(yaw);
+    const Vec3 right = engine::headingRight(yaw);
+    float limit = kCityTopSpeed;
+    for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>()) {
+        const Vec3 offset = other->transform().position() - at;
+        const float along = engine::dot(offset, ahead);
+        if (along <= 0.0f || along > reach || std::fabs(engine::dot(offset, right)) > width) continue;
+        if (along < kFollowGap) return 0.0f;
+        limit = std::min(limit, other->getSpeed() * kKmh * 0.8f + approachSpeed(0.0f, along - kFollowGap));
+    }
+    return limit;
+}
+
+float Autopilot::safeSpeed(const CarMovement& car) const {
+    const Vec3 at = car.transform().position();
+    float limit = kCityTopSpeed;
+    float distance = 0.0f;
+    Vec3 from = at;
+    for (std::size_t i = progress_; i < route_.size() && distance < kCityReach; ++i) {
+        distance += flatDistance(from, route_[i].position);
+        from = route_[i].position;
+        limit = std::min(limit, approachSpeed(route_[i].maxSpeed * kKmh * kCornerMargin, distance));
+    }
+    return std::min(limit, trafficLimit(car, kTrafficReach, 2.0f));
+}
+
+DriverInput Autopilot::driveCity(const CarMovement& car) {
+    const Vec3 at = car.transform().position();
+    Vec3 target;
+    if (taskTarget(target)) {
+        if (!hasTarget_ || flatDistance(target, target_) > 1.0f) replan(car, target);
+    } else if (!hasTarget_ || progress_ + 2 >= route_.size()) {
+        pickCruiseTarget(at);
+        replan(car, target_);
+    }
+    while (progress_ + 1 < route_.size()) {
+        const Vec3 point = route_[progress_].position;
+        const Vec3 next = route_[progress_ + 1].position;
+        if (flatDistance(at, point) > kPassed && engine::dot(next - point, at - point) <= 0.0f) break;
+        ++progress_;
+    }
+    if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
+    // Pushed off the route (a collision, a spin): a new one from here.
+    const Vec3 previous = route_[progress_ > 0 ? progress_ - 1 : 0].position;
+    if (flatDistance(at, route_[progress_].position) >
+        kOffRoute + flatDistance(previous, route_[progress_].position))
+        replan(car, target_);
+    if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
+    const float speed = car.carRb->velocity().magnitude();
+    const Vec3 aim = lookAhead(at, engine::clamp(5.0f + 0.5f * speed, 6.0f, 20.0f));
+    const float turn = engine::deltaAngle(car.transform().eulerAngles().y, headingTowards(at, aim));
+    return pedalTowards(speed, safeSpeed(car), turn / 25.0f);
+}
+
+DriverInput Autopilot::driveHighway(const CarMovement& car) {
+    const GameManager& manager = *GameManager::instance;
+    const float strip = manager.highwayMap.stripWidth;
+    const Vec3 local = car.transform().localPosition();
+    const Vec3 at = car.transform().position();
+    const Vec3 velocity = car.carRb->velocity();
+    const float cruise = highwaySpeed * kKmh;
+    // The nearest car ahead in a lane, and whether a lane is free beside the car.
+    auto gapIn = [&](float lane, float behind, float& speedAhead) {
+        float gap = 1e9f;
+        for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>()) {
+            const Vec3 offset = other->transform().position() - at;
+            if (std::fabs(local.x + offset.x - lane * strip) > strip * 0.8f || offset.z < -behind) continue;
+            if (offset.z < gap) {
+                gap = offset.z;
+                speedAhead = other->getSpeed() * kKmh;
+            }
+        }
+        return gap;
+    };
+    float speedAhead = cruise;
+    const float gap = gapIn(lane_, 0.0f, speedAhead);
+    float wanted = cruise;
+    if (gap < 60.0f && speedAhead < cruise) {
+        const float other = lane_ < 1.0f ? 1.5f : 0.5f;
+        float otherSpeed = cruise;
+        if (gapIn(other, 12.0f, otherSpeed) > 50.0f)
+            lane_ = other;
+        else
+            wanted = std::min(cruise, speedAhead + approachSpeed(0.0f, gap - 15.0f));
+    }
+    const float offset = engine::clamp(local.x - lane_ * strip, -1.5f, 1.5f);
+    const float yaw = engine::deltaAngle(0.0f, car.transform().eulerAngles().y);
+    const float steering = -0.25f * offset - 0.08f * yaw - 0.15f * velocity.x;
+    return pedalTowards(velocity.z, wanted, steering);
+}
+
+}  // namespace game
