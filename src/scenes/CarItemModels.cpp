@@ -44,40 +44,45 @@ void paintedPart(const ModelSpace& m, Transform& model, std::string name, MeshPt
     m.painted.emplace_back(modelPart(model, std::move(name), std::move(mesh), kCarPaint, at, euler));
 }
 
-// The boot lid's height at a distance from the car's rear: it slopes up from the tail to the deck.
+// The boot lid's height at a distance from the car's rear.
 float bootLidY(const CarShape& s, float fromRear) {
-    const float slope = std::clamp(fromRear / s.bootLength(), 0.0f, 1.0f);
-    return s.bottom + s.height * (0.6f + 0.4f * slope);
+    return s.beltY(s.rear() + fromRear);
 }
+
+// A boot lid shorter than this takes no wing.
+constexpr float kShortestDeck = 0.45f;
 
 // A ducktail kick on the boot lid's rear edge, rising towards the tail; its front half sinks into the lid.
 void lip(Transform& model, const ModelSpace& m) {
     const CarShape& s = m.shape;
-    const float rise = s.height * 0.3f, length = s.bootLength() * 0.45f, overhang = 0.02f;
-    paintedPart(m, model, "LipBlade", meshes::wedge({s.width * 0.94f, rise, length}),
+    const float rise = 0.1f, length = std::max(s.bootLength(), kShortestDeck) * 0.45f, overhang = 0.02f;
+    paintedPart(m, model, "LipBlade", meshes::wedge({s.halfWidth(s.rear()) * 2.0f * 0.9f, rise, length}),
                 {0, bootLidY(s, 0.0f) + rise * 0.5f, s.rear() - overhang + length * 0.5f});
 }
 
-// A blade with end plates, on two struts standing on the boot lid.
+// A blade with end plates on two struts: on the boot lid, or, where the boot is too short (a hatch), on
+// the roof's rear edge.
 void wing(Transform& model, const ModelSpace& m) {
     const CarShape& s = m.shape;
-    const float fromRear = s.bootLength() * 0.4f, z = s.rear() + fromRear;
-    const float deck = bootLidY(s, fromRear), bladeY = s.top() + s.height * 0.38f;
-    const float chord = s.bootLength() * 0.55f, span = s.width * 0.96f;
+    const bool onBoot = s.bootLength() >= kShortestDeck;
+    const float z = onBoot ? s.rear() + s.bootLength() * 0.4f : s.along(s.style.roofRear) - 0.05f;
+    const float deck = s.surfaceY(z), bladeY = deck + (onBoot ? 0.24f : 0.08f);
+    const float chord = onBoot ? s.bootLength() * 0.55f : 0.3f;
+    const float span = (onBoot ? s.halfWidth(z) * 2.0f : s.cabinWidth()) * 0.96f;
     modelPart(model, "WingBlade", meshes::box({span, 0.035f, chord}), kCarbon, {0, bladeY, z});
     const float strutHeight = bladeY - deck + 0.03f;
     for (float side : {-1.0f, 1.0f}) {
-        modelPart(model, "WingPlate", meshes::box({0.03f, s.height * 0.25f, chord * 1.1f}), kCarbon,
-                  {side * span * 0.5f, bladeY - s.height * 0.06f, z});
+        modelPart(model, "WingPlate", meshes::box({0.03f, 0.15f, chord * 1.1f}), kCarbon,
+                  {side * span * 0.5f, bladeY - 0.04f, z});
         modelPart(model, "WingStrut", meshes::box({0.05f, strutHeight, 0.09f}), kCarbon,
-                  {side * s.width * 0.28f, deck - 0.03f + strutHeight * 0.5f, z});
+                  {side * span * 0.3f, deck - 0.03f + strutHeight * 0.5f, z});
     }
 }
 
 // A painted hump on the front of the roof, tall at its open front and running out towards the rear.
 void scoop(Transform& model, const ModelSpace& m) {
     const CarShape& s = m.shape;
-    const float length = s.cabinLength() * 0.45f, width = s.cabinWidth() * 0.36f, tall = s.height * 0.24f;
+    const float length = s.cabinLength() * 0.45f, width = s.cabinWidth() * 0.36f, tall = 0.11f;
     const float z = s.cabinZ() + s.cabinLength() * 0.1f, roof = s.roofTop();
     paintedPart(m, model, "ScoopHump", meshes::wedge({width, tall, length}), {0, roof + tall * 0.5f, z},
                 {0, 180, 0});

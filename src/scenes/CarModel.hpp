@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/scene/Transform.hpp"
+#include "scenes/CarBodyStyle.hpp"
 #include "vehicle/CarContent.hpp"
 #include "vehicle/CarMovement.hpp"
 
@@ -16,32 +17,57 @@ namespace scenes {
 inline constexpr engine::Color kCarPaint{0.80f, 0.10f, 0.08f, 1.0f};
 
 // Where the drawn body sits in the car's space, worked out from the content: the wheels hang at their
-// resting travel, and the body clears the ground by the suspension's ride height.
+// resting travel, and the body's style (its silhouette, plan and section) stands on the ground under
+// them. The profile functions take places along the car in its space (z).
 struct CarShape {
     float restingWheelY = 0.0f;  // wheel centres at rest
     float groundY = 0.0f;        // the ground under the resting wheels
-    float bottom = 0.0f;         // the body's underside
-    float height = 0.0f;         // the lower body, roof excluded
+    float bottom = 0.0f;         // the sills
     float width = 0.0f;
     float length = 0.0f;
     float centreZ = 0.0f;
     float tyreWidth = 0.0f;
+    // The wheel arches: over each axle a circle round the highest the wheel centre sits (the air
+    // suspension at its lowest), wide enough for the largest rim.
+    float archCentreY = 0.0f;
+    float archRadius = 0.0f;
+    float axleZ[2] = {0.0f, 0.0f};
+    BodyStyle style;
 
     static CarShape of(const game::CarContent& content);
-    float top() const { return bottom + height; }
     float front() const { return centreZ + length * 0.5f; }
     float rear() const { return centreZ - length * 0.5f; }
-    // The cabin, the windscreen sloping down in front of it and the rear window behind it.
-    float cabinZ() const { return centreZ - length * 0.06f; }
-    float cabinLength() const { return length * 0.34f; }
-    float windscreenLength() const { return length * 0.1f; }
-    float windscreenFoot() const { return cabinZ() + cabinLength() * 0.5f + windscreenLength(); }
-    float cabinWidth() const { return width * 0.82f; }
-    float cabinHeight() const { return height * 0.7f; }
-    // The top of the roof panel over the cabin.
-    float roofTop() const { return top() + cabinHeight() + 0.05f; }
-    // The tail and the boot lid sloping down to it take this much of the length at the rear.
-    float bootLength() const { return length * 0.15f; }
+    float along(float share) const { return rear() + length * share; }
+    float above(float height) const { return groundY + height; }
+
+    // The lower body's top line, its underside (raised over the arches) and half its width.
+    float beltY(float z) const;
+    float underY(float z) const;
+    float halfWidth(float z) const;
+    // How much the section shrinks towards the nose and tail, 1 away from them.
+    float endScale(float z) const;
+    // The glass house's top line, from the rear window's foot to the windscreen's foot.
+    float glassTopY(float z) const;
+
+    // The top of whatever is there: body, glass or roof panel.
+    float surfaceY(float z) const;
+    // The bonnet's top at the windscreen's foot.
+    float top() const { return beltY(windscreenFoot()); }
+    // The flat of the roof, its length and width, and the top of the roof panel.
+    float cabinZ() const { return along((style.roofFront + style.roofRear) * 0.5f); }
+    float cabinLength() const { return length * (style.roofFront - style.roofRear); }
+    float windscreenFoot() const { return along(style.windscreenFoot); }
+    float cabinWidth() const { return width * style.roofWidth; }
+    float roofTop() const { return above(style.roofHeight) + kRoofPanel; }
+    // The boot lid, from the tail to the rear window's foot.
+    float bootLength() const { return length * style.rearGlassFoot; }
+    // Where the driver's eyes are, and the steering wheel in front of them.
+    engine::Vec3 eye() const;
+    engine::Vec3 steeringWheel() const;
+
+    static constexpr float kRoofPanel = 0.03f;
+    // The roof panel reaches this share of the length past the roof's flat, over the glass.
+    static constexpr float kRoofOverhang = 0.03f;
 };
 
 // The renderers that take the paint colour (what the car's properties paint as its body).

@@ -56,10 +56,8 @@ void buildCarCameras(game::CarMovement& car, const game::CarContent& content) {
     const CarShape shape = CarShape::of(content);
     engine::Camera& exterior = rigCamera(
         group.transform(), "Exterior", {0.0f, shape.top() + 1.9f, shape.rear() - 4.4f}, {12.0f, 0.0f, 0.0f});
-    // On the driver's side at the windscreen's foot, clear of the cabin's faces, over the bonnet.
-    engine::Camera& interior =
-        rigCamera(group.transform(), "Interior", {-0.35f, shape.top() + 0.3f, shape.windscreenFoot() + 0.05f},
-                  {3.0f, 0.0f, 0.0f});
+    // In the driver's seat, looking over the steering wheel and the bonnet.
+    engine::Camera& interior = rigCamera(group.transform(), "Interior", shape.eye(), {3.0f, 0.0f, 0.0f});
     interior.fieldOfView = 70.0f;
     interior.nearClip = 0.05f;
     interior.gameObject().setActive(false);  // the rig shows the first camera

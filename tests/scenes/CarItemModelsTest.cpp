@@ -167,7 +167,7 @@ TEST_F(CarItemModels, ThePaintReachesTheBodyAndThePaintedItemParts) {
     game::CarProperties& car = drawnCar("coupe");
     const game::Paint& gold = car.paintList.back();
     car.SelectPaint(&gold);
-    for (const char* part : {"Body", "Boot", "Roof", "LipBlade", "ScoopHump"}) {
+    for (const char* part : {"Body", "LipBlade", "ScoopHump"}) {
         const std::vector<GameObject*> parts = partsNamed(car.transform(), part);
         ASSERT_FALSE(parts.empty()) << part;
         EXPECT_EQ(parts.front()->getComponent<engine::MeshRenderer>()->color, gold.color) << part;
@@ -177,36 +177,33 @@ TEST_F(CarItemModels, ThePaintReachesTheBodyAndThePaintedItemParts) {
         << "the wing stays carbon";
 }
 
-// The boot lid's height at z, from the drawn boot wedge (low at the tail, up to the deck).
-float bootLid(const Bounds& boot, float z) {
-    return boot.min.y + (boot.max.y - boot.min.y) * (z - boot.min.z) / (boot.max.z - boot.min.z);
-}
-
+// Measured against the body's own profile, which the drawn shell follows.
 TEST_F(CarItemModels, SpoilersAndRoofPartsSitOnTheBodyNeitherFloatingNorSunkIn) {
     for (const game::GarageCar& content : catalog.cars()) {
         SCOPED_TRACE(content.id);
+        const scenes::CarShape shape = scenes::CarShape::of(*catalog.physics(content.id));
         const Transform& car = drawnCar(content).transform();
-        const Bounds boot = partIn(car, "Boot"), body = partIn(car, "Body"), roof = partIn(car, "Roof");
         for (GameObject* strut : partsNamed(car, "WingStrut")) {
             const Bounds b = boundsIn(car, *strut);
-            const float lid = bootLid(boot, b.center().z);
-            EXPECT_LE(b.min.y, lid) << "the strut stands on the lid";
-            EXPECT_GT(b.min.y, lid - 0.06f) << "and is not sunk through it";
+            const float deck = shape.surfaceY(b.center().z);
+            EXPECT_LE(b.min.y, deck) << "the strut stands on the body";
+            EXPECT_GT(b.min.y, deck - 0.06f) << "and is not sunk through it";
         }
         const Bounds blade = partIn(car, "WingBlade");
-        EXPECT_GT(blade.min.y, body.max.y + 0.05f) << "the wing clears the body";
-        EXPECT_LT(blade.max.z, partIn(car, "RearWindow").min.z) << "behind the rear window";
+        for (float z : {blade.min.z, blade.max.z})
+            EXPECT_GT(blade.min.y, shape.surfaceY(z) + 0.04f) << "the wing clears the body";
+        EXPECT_LT(blade.max.z, shape.cabinZ()) << "at the back";
         const Bounds lip = partIn(car, "LipBlade");
-        EXPECT_GT(lip.max.y, boot.min.y + 0.05f) << "the lip stands up from the boot's rear edge";
-        EXPECT_LT(lip.max.z, boot.max.z) << "on the boot";
+        EXPECT_GT(lip.max.y, shape.beltY(shape.rear()) + 0.05f) << "the lip stands up from the tail";
+        EXPECT_LT(lip.max.z, shape.rear() + 0.5f) << "at the tail";
         for (const char* part : {"RackFoot", "ScoopHump"}) {
             const Bounds b = partIn(car, part);
-            EXPECT_NEAR(b.min.y, roof.max.y, 0.005f) << part << " rests on the roof";
-            EXPECT_GE(b.min.z, roof.min.z) << part;
-            EXPECT_LE(b.max.z, roof.max.z) << part;
+            EXPECT_NEAR(b.min.y, shape.roofTop(), 0.005f) << part << " rests on the roof";
+            EXPECT_GE(b.min.z, shape.along(shape.style.roofRear) - 0.01f) << part;
+            EXPECT_LE(b.max.z, shape.along(shape.style.roofFront) + 0.01f) << part;
         }
         const Bounds bar = partIn(car, "RackBar");
-        EXPECT_LE(bar.max.x - bar.min.x, roof.max.x - roof.min.x) << "the bars stay within the roof";
+        EXPECT_LE(bar.max.x - bar.min.x, shape.cabinWidth() + 0.04f) << "the bars stay within the roof";
         GameObject::destroy(car.gameObject());
         frames(1);
     }

@@ -58,7 +58,7 @@ TEST_F(DrivingSceneLook, TheCarSitsOnItsTyresWithTheBodyClearOfTheGround) {
         EXPECT_NEAR(tyreBottom, 0.0f, 0.04f) << wheel << " touches the ground";
     }
     const scenes::CarShape shape = scenes::CarShape::of(content);
-    const float bodyBottom = carPart("Body").position().y - shape.height * 0.5f;
+    const float bodyBottom = carPart("Body").position().y + shape.bottom;
     EXPECT_GT(bodyBottom, 0.05f) << "the body clears the ground";
     EXPECT_LT(bodyBottom, content.wheel.radius) << "the body does not float above its wheels";
 }

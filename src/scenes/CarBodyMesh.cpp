@@ -1,0 +1,259 @@
+#include "scenes/CarBodyMesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/MeshMerge.hpp"
+#include "platform/render/MeshShapes.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::cross;
+using engine::dot;
+using engine::MeshPtr;
+using engine::Vec3;
+namespace meshes = engine::meshes;
+
+using Ring = std::vector<Vec3>;
+
+constexpr int kSectionPoints = 28;
+constexpr int kStations = 56;
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+Vec3 normalised(Vec3 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 1e-12f ? v * (1.0f / length) : Vec3{0, 1, 0};
+}
+
+float signedPower(float v, float power) {
+    return std::copysign(std::pow(std::abs(v), power), v);
+}
+
+// The stations along the car: evenly spread, and closer over the arches, where the underside curves.
+std::vector<float> stations(const CarShape& s) {
+    std::vector<float> z;
+    for (int i = 0; i <= kStations; ++i)
+        z.push_back(s.along(static_cast<float>(i) / kStations));
+    for (float axle : s.axleZ)
+        for (int i = -12; i <= 12; ++i) {
+            const float at = axle + s.archRadius * static_cast<float>(i) / 12.0f;
+            if (at > s.rear() && at < s.front()) z.push_back(at);
+        }
+    std::ranges::sort(z);
+    const auto [first, last] = std::ranges::unique(z, [](float a, float b) { return b - a < 1e-3f; });
+    z.erase(first, last);
+    return z;
+}
+
+// A rounded-box section (a superellipse) between two heights.
+Ring section(float z, float halfWidth, float lowY, float highY, float roundness) {
+    Ring ring;
+    const float middle = (lowY + highY) * 0.5f, halfHeight = (highY - lowY) * 0.5f;
+    const float power = 2.0f / roundness;
+    for (int i = 0; i < kSectionPoints; ++i) {
+        const float angle = kTau * static_cast<float>(i) / kSectionPoints;
+        ring.push_back({halfWidth * signedPower(std::cos(angle), power),
+                        middle + halfHeight * signedPower(std::sin(angle), power), z});
+    }
+    return ring;
+}
+
+// Each section runs from the sills to the belt; over an arch its lower points are lifted to the arch's
+// line, so the side above the arch keeps its shape and the wheel shows below.
+void lowerBody(MeshData& data, const CarShape& s) {
+    std::vector<Ring> rings;
+    for (float z : stations(s)) {
+        const float scale = s.endScale(z), low = s.bottom, high = s.beltY(z);
+        const float middle = (low + high) * 0.5f, half = (high - low) * 0.5f * (0.6f + 0.4f * scale);
+        Ring ring = section(z, s.halfWidth(z) * scale, middle - half, middle + half, s.style.roundness);
+        const float arch = s.underY(z);
+        for (Vec3& p : ring)
+            p.y = std::max(p.y, arch);
+        rings.push_back(std::move(ring));
+    }
+    data.loft(rings);
+}
+
+// The glass house: a section narrowing from the belt to the roof.
+Ring glassSection(const CarShape& s, float z, float lift) {
+    const float belt = s.beltY(z) - 0.04f, roof = std::max(s.glassTopY(z) + lift, belt + 0.001f);
+    const float bottom = s.halfWidth(z) * 0.94f, top = s.cabinWidth() * 0.5f * (0.8f + 0.2f * s.endScale(z));
+    // Up the right side, over the roof and down the left.
+    const float ups[] = {0.0f, 0.45f, 0.85f, 1.0f};
+    Ring ring;
+    for (float up : ups)
+        ring.push_back({bottom + (top - bottom) * up * up, belt + (roof - belt) * up, z});
+    for (int i = 3; i >= 0; --i) {
+        const Vec3 right = ring[static_cast<std::size_t>(i)];
+        ring.push_back({-right.x, right.y, z});
+    }
+    return ring;
+}
+
+void glassHouse(MeshData& data, const CarShape& s) {
+    std::vector<Ring> rings;
+    const float from = s.along(s.style.rearGlassFoot), to = s.windscreenFoot();
+    for (int i = 0; i <= 24; ++i)
+        rings.push_back(glassSection(s, from + (to - from) * i / 24.0f, 0.0f));
+    data.loft(rings);
+}
+
+// The roof panel over the glass, from the top of the rear window to the top of the windscreen.
+void roofPanel(MeshData& data, const CarShape& s) {
+    const float from = s.along(s.style.roofRear) - s.length * CarShape::kRoofOverhang;
+    const float to = s.along(s.style.roofFront) + s.length * CarShape::kRoofOverhang;
+    std::vector<Ring> rings;
+    for (int i = 0; i <= 12; ++i) {
+        const float z = from + (to - from) * i / 12.0f, y = s.glassTopY(z);
+        const float half = s.cabinWidth() * 0.5f + 0.015f;
+        rings.push_back(section(z, half, y - 0.03f, y + CarShape::kRoofPanel, 6.0f));
+    }
+    data.loft(rings);
+}
+
+MeshData torus(float radius, float tube) {
+    std::vector<Ring> rings;
+    for (int i = 0; i < 20; ++i) {
+        const float around = kTau * static_cast<float>(i) / 20.0f;
+        const Vec3 out{std::cos(around), std::sin(around), 0.0f};
+        Ring ring;
+        for (int j = 0; j < 8; ++j) {
+            const float a = kTau * static_cast<float>(j) / 8.0f;
+            ring.push_back(out * (radius + tube * std::cos(a)) + Vec3{0, 0, tube * std::sin(a)});
+        }
+        rings.push_back(ring);
+    }
+    MeshData data;
+    data.loft(rings, true);
+    return data;
+}
+
+MeshPtr withPieces(const MeshData& data, std::vector<meshes::MeshPiece> pieces) {
+    pieces.push_back({data.mesh(), Vec3::zero(), engine::Quat::identity()});
+    return meshes::merge(pieces);
+}
+
+meshes::MeshPiece boxAt(Vec3 size, Vec3 at) {
+    return {meshes::box(size), at, engine::Quat::identity()};
+}
+
+std::vector<meshes::MeshPiece> mirrors(const CarShape& s) {
+    const float z = s.windscreenFoot() - 0.12f, y = s.beltY(z) + 0.06f, x = s.halfWidth(z) * 0.94f + 0.06f;
+    return {boxAt({0.14f, 0.09f, 0.07f}, {x, y, z}), boxAt({0.14f, 0.09f, 0.07f}, {-x, y, z})};
+}
+
+std::vector<meshes::MeshPiece> bumpers(const CarShape& s) {
+    std::vector<meshes::MeshPiece> pieces;
+    for (float end : {s.front() - 0.09f, s.rear() + 0.09f}) {
+        const float width = s.halfWidth(end) * s.endScale(end) * 2.0f;
+        pieces.push_back(boxAt({width, 0.13f, 0.22f}, {0, s.bottom + 0.09f, end}));
+    }
+    return pieces;
+}
+
+// Dashboard under the windscreen's foot, two seats behind it.
+std::vector<meshes::MeshPiece> cockpit(const CarShape& s) {
+    const Vec3 eye = s.eye(), wheel = s.steeringWheel();
+    const float dashZ = wheel.z + 0.2f, belt = s.beltY(dashZ);
+    // Kept under the belt line and inside the sides, so none of it shows from outside.
+    const float inner = s.halfWidth(dashZ) * 1.6f;
+    std::vector<meshes::MeshPiece> pieces{
+        boxAt({inner, 0.14f, 0.35f}, {0, belt - 0.1f, dashZ}),
+        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.06f, wheel.z + 0.12f})};
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = std::abs(eye.x) * side, seat = eye.z - 0.25f;
+        pieces.push_back(boxAt({0.48f, 0.12f, 0.5f}, {x, s.bottom + 0.2f, seat + 0.1f}));
+        pieces.push_back(boxAt({0.48f, 0.62f, 0.1f}, {x, s.bottom + 0.5f, seat - 0.18f}));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+void MeshData::loft(const std::vector<Ring>& rings, bool wrap) {
+    if (rings.size() < 2) return;
+    const std::size_t count = rings.front().size(), first = positions.size(), firstIndex = indices.size();
+    const std::size_t spans = wrap ? rings.size() : rings.size() - 1;
+    for (const Ring& ring : rings)
+        for (const Vec3& p : ring) {
+            positions.push_back(p);
+            normals.push_back(Vec3::zero());
+        }
+    const auto at = [&](std::size_t k, std::size_t j) {
+        return static_cast<std::uint32_t>(first + (k % rings.size()) * count + j % count);
+    };
+    const auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        indices.insert(indices.end(), {a, b, c});
+        const Vec3 n = cross(positions[b] - positions[a], positions[c] - positions[a]);
+        for (std::uint32_t v : {a, b, c})
+            normals[v] = normals[v] + n;
+    };
+    for (std::size_t k = 0; k < spans; ++k)
+        for (std::size_t j = 0; j < count; ++j) {
+            face(at(k, j), at(k, j + 1), at(k + 1, j));
+            face(at(k, j + 1), at(k + 1, j + 1), at(k + 1, j));
+        }
+    for (std::size_t v = first; v < positions.size(); ++v)
+        normals[v] = normalised(normals[v]);
+    if (!wrap) cap(rings);
+    turnOutwards(firstIndex, first);
+}
+
+// The part's faces all turned out: a closed part has a positive volume when they are.
+void MeshData::turnOutwards(std::size_t firstIndex, std::size_t firstVertex) {
+    float volume = 0.0f;
+    for (std::size_t i = firstIndex; i + 2 < indices.size(); i += 3)
+        volume += dot(positions[indices[i]], cross(positions[indices[i + 1]], positions[indices[i + 2]]));
+    if (volume >= 0.0f) return;
+    for (std::size_t i = firstIndex; i + 2 < indices.size(); i += 3)
+        std::swap(indices[i + 1], indices[i + 2]);
+    for (std::size_t v = firstVertex; v < normals.size(); ++v)
+        normals[v] = normals[v] * -1.0f;
+}
+
+void MeshData::cap(const std::vector<Ring>& rings) {
+    const std::size_t count = rings.front().size();
+    // Flat caps, fanned from each end ring's middle.
+    for (const bool front : {false, true}) {
+        const Ring& ring = front ? rings.back() : rings.front();
+        Vec3 middle = Vec3::zero();
+        for (const Vec3& p : ring)
+            middle = middle + p * (1.0f / static_cast<float>(count));
+        const auto centre = static_cast<std::uint32_t>(positions.size());
+        const Vec3 facing = front ? Vec3{0, 0, 1} : Vec3{0, 0, -1};
+        positions.push_back(middle);
+        for (const Vec3& p : ring)
+            positions.push_back(p);
+        normals.insert(normals.end(), count + 1, facing);
+        for (std::uint32_t j = 0; j < count; ++j) {
+            const std::uint32_t a = centre + 1 + j,
+                                b = centre + 1 + (j + 1) % static_cast<std::uint32_t>(count);
+            if (front)
+                indices.insert(indices.end(), {centre, a, b});
+            else
+                indices.insert(indices.end(), {centre, b, a});
+        }
+    }
+}
+
+MeshPtr MeshData::mesh() const {
+    return std::make_shared<engine::Mesh>(positions, normals, indices);
+}
+
+BodyMeshes buildBodyMeshes(const CarShape& shape) {
+    BodyMeshes body;
+    lowerBody(body.shell, shape);
+    MeshData paint = body.shell, glass;
+    roofPanel(paint, shape);
+    glassHouse(glass, shape);
+    body.paint = withPieces(paint, mirrors(shape));
+    body.glass = glass.mesh();
+    body.trim = meshes::merge(bumpers(shape));
+    body.cockpit = meshes::merge(cockpit(shape));
+    body.steeringWheel = torus(0.17f, 0.018f).mesh();
+    return body;
+}
+
+}  // namespace scenes
