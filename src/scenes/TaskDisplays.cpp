@@ -16,7 +16,7 @@ TaskDisplays buildTaskDisplays(engine::Transform& hud) {
                                     "", 96, engine::TextAnchor::MiddleCenter, kDriftLabel);
     drift.gameObject().setActive(false);
     engine::Image& gauge =
-        ui::image(hud, "timeImage", ui::Place::at({0.5f, 1}, {-330, -100}, {150, 150}), kTimeGauge);
+        ui::image(hud, "timeImage", ui::Place::at({0.5f, 1}, {330, -100}, {150, 150}), kTimeGauge);
     gauge.setSprite(GameSprites::ring());
     gauge.setType(engine::Image::Type::Simple);
     gauge.setFillMethod(engine::FillMethod::Radial360);

@@ -7,7 +7,7 @@
 namespace scenes {
 
 // What the tasks show on the driving HUD: the running drift chain in the middle of the view, hidden
-// until a chain starts, and the circular time gauge beside the speed display (a full countdown fills
+// until a chain starts, and the circular time gauge right of the speed display (a full countdown fills
 // half the ring).
 struct TaskDisplays {
     engine::Text& driftScoreText;
