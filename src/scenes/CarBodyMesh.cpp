@@ -153,19 +153,20 @@ std::vector<meshes::MeshPiece> bumpers(const CarShape& s) {
     return pieces;
 }
 
-// Dashboard under the windscreen's foot, two seats behind it.
+// Dashboard under the windscreen, two seat backs behind it; what is below the belt is hidden in the
+// body, what is above it inside the glass house.
 std::vector<meshes::MeshPiece> cockpit(const CarShape& s) {
     const Vec3 eye = s.eye(), wheel = s.steeringWheel();
-    const float dashZ = wheel.z + 0.2f, belt = s.beltY(dashZ);
-    // Kept under the belt line and inside the sides, so none of it shows from outside.
-    const float inner = s.halfWidth(dashZ) * 1.6f;
+    const float dashZ = wheel.z + 0.18f, belt = s.beltY(dashZ);
+    const float dashTop = std::min(belt + 0.1f, s.glassTopY(dashZ + 0.15f) - 0.03f),
+                dashBottom = belt - 0.06f;
     std::vector<meshes::MeshPiece> pieces{
-        boxAt({inner, 0.14f, 0.35f}, {0, belt - 0.1f, dashZ}),
-        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.06f, wheel.z + 0.12f})};
+        boxAt({s.cabinWidth() * 0.9f, dashTop - dashBottom, 0.3f}, {0, (dashTop + dashBottom) * 0.5f, dashZ}),
+        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.04f, wheel.z + 0.12f})};
     for (float side : {-1.0f, 1.0f}) {
-        const float x = std::abs(eye.x) * side, seat = eye.z - 0.25f;
-        pieces.push_back(boxAt({0.48f, 0.12f, 0.5f}, {x, s.bottom + 0.2f, seat + 0.1f}));
-        pieces.push_back(boxAt({0.48f, 0.62f, 0.1f}, {x, s.bottom + 0.5f, seat - 0.18f}));
+        const float back = eye.z - 0.3f, top = std::min(eye.y + 0.05f, s.glassTopY(back) - 0.06f);
+        pieces.push_back(boxAt({0.46f, top - belt + 0.2f, 0.1f},
+                               {std::abs(eye.x) * side, (top + belt - 0.2f) * 0.5f, back}));
     }
     return pieces;
 }
