@@ -20,6 +20,7 @@ using engine::Vec3;
 namespace meshes = engine::meshes;
 
 constexpr Color kFrame{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kInside{0.2f, 0.85f, 0.35f, 1.0f};
 constexpr Color kMapMarker{0.2f, 0.6f, 1.0f, 1.0f};
 constexpr float kLine = 0.15f;
 // The ground's top stands this far above the road, so that a ray down meets it first.
@@ -37,12 +38,20 @@ void part(GameObject& parent, std::string name, Vec3 at, Vec3 size, Color color)
     object.addComponent<engine::MeshRenderer>(meshes::box(size), color).castShadows = false;
 }
 
+// The glow across the box's floor: folded flat while the car is not wholly inside.
+std::shared_ptr<const engine::AnimationClip> glow(const char* name, float width) {
+    auto clip = std::make_shared<engine::AnimationClip>(name);
+    clip->addTrack(
+        engine::Vec2Track{"Glow", engine::Vec2Property::Scale, {{{0.0f, engine::Vec2{width, 1.0f}}}}});
+    return clip;
+}
+
 std::shared_ptr<const engine::AnimatorController> activeController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("ParkArea");
         c->addBool("Active");
-        c->addState("Idle", std::make_shared<engine::AnimationClip>("Idle"), true);
-        c->addState("Active", std::make_shared<engine::AnimationClip>("Active"), true);
+        c->addState("Idle", glow("Idle", 0.0f), true);
+        c->addState("Active", glow("Active", 1.0f), true);
         c->addTransition("Idle", "Active", {{"Active", true}});
         c->addTransition("Active", "Idle", {{"Active", false}});
         return c;
@@ -78,6 +87,12 @@ GameObject& buildParkTemplate(const game::ParkTemplate& place) {
     part(area, "FrameRight", {w * 0.5f, y, 0.0f}, {kLine, 0.02f, l}, kFrame);
     part(area, "FrameFront", {0.0f, y, l * 0.5f}, {w, 0.02f, kLine}, kFrame);
     part(area, "FrameBack", {0.0f, y, -l * 0.5f}, {w, 0.02f, kLine}, kFrame);
+    GameObject& glowing = GameObject::create("Glow");
+    glowing.transform().setParent(&area.transform(), false);
+    glowing.transform().setLocalPosition({0.0f, y, 0.0f});
+    glowing.transform().setLocalScale({0.0f, 1.0f, 1.0f});
+    glowing.addComponent<engine::MeshRenderer>(meshes::quad({w - 2.0f * kLine, l - 2.0f * kLine}), kInside)
+        .castShadows = false;
     GameObject& marker = GameObject::create("MapMarker");
     marker.setLayer(game::GPSSystem::kMarkerLayer);
     marker.transform().setParent(&area.transform(), false);

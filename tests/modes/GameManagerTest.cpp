@@ -622,10 +622,14 @@ TEST_F(GameManagerTest, ParkingWinsOnlyWithAllFourWheelsInsideTheBoxForASecond) 
     placeCar(box + Vec3{1.5f, 0.0f, 0.0f});
     seconds(2.0f);
     EXPECT_FALSE(animator->getBool("Active"));
+    const engine::Transform* glow = area->transform().find("Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FLOAT_EQ(glow->localScale().x, 0.0f) << "dark while a wheel is out";
     EXPECT_EQ(PrefsManager::money(), 0);
     placeCar(box);
     seconds(0.5f);
     EXPECT_TRUE(animator->getBool("Active"));
+    EXPECT_FLOAT_EQ(glow->localScale().x, 1.0f) << "lit with all four inside";
     seconds(6.0f);
     EXPECT_EQ(PrefsManager::money(), 500);
     EXPECT_EQ(chosen().park.status(), LevelStatus::Completed);
