@@ -674,5 +674,28 @@ TEST_F(GameManagerTest, AWreckedCarIsRepairedOnceByAnAdvertThenTheNextWreckFails
     }
 }
 
+TEST_F(GameManagerTest, ATaskWhoseResultCannotBeSavedIsReportedAndStaysUndone) {
+    testing_support::FailingDisk disk;
+    engine::installSettings(engine::SettingsStore::openInFolder(dir.path()));
+    PrefsManager::setMoney(100);
+    shape = [](Level& made) {
+        made.checkpoint.pointList = {{20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 30.0f}};
+        made.checkpoint.time = 60;
+        made.checkpoint.reward = 300;
+    };
+    GameManager& manager = play(LevelType::Checkpoint);
+    placeCar({20.0f, 0.0f, 0.0f});
+    seconds(0.2f);
+    ASSERT_TRUE(manager.finishPoint->activeSelf());
+    disk.allowWrites(0);
+    engine::log::Capture log;
+    placeCar({20.0f, 0.0f, 30.0f});
+    seconds(6.0f);
+    EXPECT_TRUE(log.contains("could not be saved"));
+    disk.allowWrites(testing_support::FailingDisk::unlimited);
+    EXPECT_EQ(PrefsManager::money(), 100) << "nothing half-paid";
+    EXPECT_EQ(chosen().checkpoint.status(), LevelStatus::InComplete);
+}
+
 }  // namespace
 }  // namespace game
