@@ -34,6 +34,12 @@ constexpr float kPassed = 5.0f;
 // Off the route by more than this, the driver plans again.
 constexpr float kOffRoute = 10.0f;
 constexpr float kStandstill = 1.0f;
+// Passing close on the highway: centre to centre beside the passed car, and over what stretch of road
+// (metres behind and ahead of the player) the driver hugs it.
+constexpr float kHugOffset = 2.25f;
+constexpr float kHugBehind = 4.0f;
+// Within this distance of the highway's finish the driver heads for its marker.
+constexpr float kFinishApproach = 150.0f;
 
 float headingTowards(Vec3 from, Vec3 to) {
     return std::atan2(to.x - from.x, to.z - from.z) * engine::kRad2Deg;
@@ -204,31 +210,50 @@ DriverInput Autopilot::driveHighway(const CarMovement& car) {
     const Vec3 at = car.transform().position();
     const Vec3 velocity = car.carRb->velocity();
     const float cruise = highwaySpeed * kKmh;
-    // The nearest car ahead in a lane, and whether a lane is free beside the car.
-    auto gapIn = [&](float lane, float behind, float& speedAhead) {
-        float gap = 1e9f;
-        for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>()) {
-            const Vec3 offset = other->transform().position() - at;
-            if (std::fabs(local.x + offset.x - lane * strip) > strip * 0.8f || offset.z < -behind) continue;
-            if (offset.z < gap) {
-                gap = offset.z;
-                speedAhead = other->getSpeed() * kKmh;
-            }
-        }
-        return gap;
+    // The traffic across the road from the centre line, and along it from the player.
+    struct Other {
+        float x, along, speed;
     };
-    float speedAhead = cruise;
-    const float gap = gapIn(lane_, 0.0f, speedAhead);
-    float wanted = cruise;
-    if (gap < 60.0f && speedAhead < cruise) {
-        const float other = lane_ < 1.0f ? 1.5f : 0.5f;
-        float otherSpeed = cruise;
-        if (gapIn(other, 12.0f, otherSpeed) > 50.0f)
-            lane_ = other;
-        else
-            wanted = std::min(cruise, speedAhead + approachSpeed(0.0f, gap - 15.0f));
+    std::vector<Other> traffic;
+    for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>()) {
+        const Vec3 offset = other->transform().position() - at;
+        traffic.push_back({local.x + offset.x, offset.z, other->getSpeed() * kKmh});
     }
-    const float offset = engine::clamp(local.x - lane_ * strip, -1.5f, 1.5f);
+    // The nearest car ahead on a line across the road, with its speed; none leaves the road open.
+    auto ahead = [&](float x, float width, float behind, const Other* skip) {
+        const Other* nearest = nullptr;
+        for (const Other& other : traffic)
+            if (&other != skip && std::fabs(other.x - x) < width && other.along > -behind &&
+                (!nearest || other.along < nearest->along))
+                nearest = &other;
+        return nearest;
+    };
+    float aimX = lane_ * strip;
+    const Other* passed = nullptr;
+    // The highway task counts only passes close enough for the car's side sensors: aim beside the next
+    // car ahead, on the side with more road.
+    if (manager.finishPoint && manager.finishPoint->activeSelf()) {
+        for (const Other& other : traffic)
+            if (other.x > -2.0f * strip && other.along > -kHugBehind &&
+                (!passed || other.along < passed->along))
+                passed = &other;
+        if (passed) aimX = passed->x + (passed->x < 0.0f ? kHugOffset : -kHugOffset);
+        // The finish is a marker to drive through, not a line across the road.
+        const Vec3 finish = manager.finishPoint->transform().position() - at;
+        if (finish.z < kFinishApproach) {
+            aimX = local.x + finish.x;
+            passed = nullptr;
+        }
+    } else if (const Other* blocking = ahead(aimX, strip * 0.8f, 0.0f, nullptr);
+               blocking && blocking->along < 60.0f && blocking->speed < cruise) {
+        const float other = lane_ < 1.0f ? 1.5f : 0.5f;
+        const Other* beside = ahead(other * strip, strip * 0.8f, 12.0f, nullptr);
+        if (!beside || beside->along > 50.0f) lane_ = other;
+    }
+    float wanted = cruise;
+    if (const Other* inWay = ahead(aimX, 1.9f, 0.0f, passed); inWay && inWay->along < 60.0f)
+        wanted = std::min(cruise, inWay->speed + approachSpeed(0.0f, inWay->along - 15.0f));
+    const float offset = engine::clamp(local.x - aimX, -1.5f, 1.5f);
     const float yaw = engine::deltaAngle(0.0f, car.transform().eulerAngles().y);
     const float steering = -0.25f * offset - 0.08f * yaw - 0.15f * velocity.x;
     return pedalTowards(velocity.z, wanted, steering);

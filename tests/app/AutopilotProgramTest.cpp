@@ -31,8 +31,8 @@ struct AutopilotRun {
     }
 };
 
-// Level 1's checkpoint task has 120 s; the script leaves the drive running well past that, so a lost
-// race would show as time over.
+// Level 1's checkpoint task has 120 s; the script leaves the drive running well past that, so a lost race
+// would show as time over.
 TEST(AutopilotProgram, WinsLevelOnesCheckpointRaceInTimeAndIsPaidOnce) {
     const AutopilotRun ride("5.0 click levelButton\n5.5 click checkpointButton\n140 quit\n");
     ASSERT_EQ(ride.run.status, 0) << ride.run.output;

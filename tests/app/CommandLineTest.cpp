@@ -6,10 +6,12 @@ namespace app {
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-    ParseResult parsed = parseCommandLine({"--headless", "--frames", "60", "--dt", "0.02", "--data-dir",
-                                           "/tmp/d", "--resources", "/tmp/r", "--scene", "Demo"});
+    ParseResult parsed =
+        parseCommandLine({"--headless", "--frames", "60", "--dt", "0.02", "--data-dir", "/tmp/d",
+                          "--resources", "/tmp/r", "--scene", "Demo", "--autopilot"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
+    EXPECT_TRUE(parsed.options.autopilot);
     EXPECT_EQ(parsed.options.frames, 60);
     EXPECT_FLOAT_EQ(parsed.options.dt, 0.02f);
     EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
@@ -34,6 +36,7 @@ TEST(CommandLine, WindowDefaultsLeaveQualityToTheSettings) {
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
     EXPECT_FALSE(o.fullscreen);
+    EXPECT_FALSE(o.autopilot);
     EXPECT_FALSE(o.quality.has_value());
     EXPECT_TRUE(o.screenshot.empty());
 }
