@@ -97,6 +97,30 @@ void buildCityPeer(benchmark::State& state) {
     build(state, "City", buildCityAlone, false);
 }
 
+// Building "Scene" for a task of the first level, as the level panel starts it: the task's markers,
+// countdown and traffic (the park task's parked cars too) are all in place when the build ends.
+void buildTaskScene(benchmark::State& state) {
+    const auto kind = static_cast<game::LevelType>(state.range(0));
+    state.SetLabel(std::string(game::levelTypeName(kind)));
+    Clock::duration total{};
+    for (auto _ : state) {
+        Engine engine;
+        GameObject::create("LevelManager").addComponent<game::LevelManager>();
+        game::LevelManager::instance->activeLevel->startingMode(kind);
+        const auto start = Clock::now();
+        const bool built = load(engine, "Scene", scenes::buildDrivingScene);
+        total += Clock::now() - start;
+        const game::GameManager* manager = game::GameManager::instance.get();
+        if (!built || !manager || manager->levelModeStr.empty()) {
+            state.SkipWithError("the task did not start");
+            return;
+        }
+    }
+    const double ms = millis(total) / static_cast<double>(state.iterations());
+    state.counters["build_ms"] = ms;
+    state.counters["share_of_goal"] = ms / kBuildGoalMs;
+}
+
 template <class... Args>
 std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::duration& total) {
     return [hook = std::move(hook), &total](Args... args) {
@@ -167,6 +191,13 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("build_scene/city_alone_peer", buildCityPeer)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("build_scene/task", buildTaskScene)
+        ->Arg(static_cast<int>(game::LevelType::Checkpoint))
+        ->Arg(static_cast<int>(game::LevelType::Park))
+        ->Arg(static_cast<int>(game::LevelType::Drift))
+        ->Arg(static_cast<int>(game::LevelType::Highway))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     DisplaySettings settings;
