@@ -132,15 +132,17 @@ std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::dur
 
 // Frames of the city while the car drives down its street; with `traffic` cars of the pool brought to
 // life by the game manager, as the city free ride at that density does.
-void runCityFrames(benchmark::State& state, int quality, int traffic) {
+// A task kind drives its own traffic, markers and displays.
+void runCityFrames(benchmark::State& state, int quality, int traffic,
+                   game::LevelType kind = game::LevelType::FreeRide) {
     Quality::setLevel(quality);
     Engine engine;
     display->attach(engine);
-    if (traffic > 0) {
+    if (traffic > 0 || kind != game::LevelType::FreeRide) {
         GameObject::create("LevelManager").addComponent<game::LevelManager>();
         game::Level& level = *game::LevelManager::instance->activeLevel;
-        level.startingMode(game::LevelType::FreeRide);
-        level.freeRideTrafficDensity = traffic;
+        level.startingMode(kind);
+        if (traffic > 0) level.freeRideTrafficDensity = traffic;
     }
     if (!load(engine, "Scene", scenes::buildDrivingScene)) {
         state.SkipWithError("the city was not built");
@@ -181,6 +183,12 @@ void cityTrafficFrames(benchmark::State& state) {
     runCityFrames(state, 1, static_cast<int>(state.range(0)));
 }
 
+void taskFrames(benchmark::State& state) {
+    const auto kind = static_cast<game::LevelType>(state.range(0));
+    state.SetLabel(std::string(game::levelTypeName(kind)));
+    runCityFrames(state, 1, 0, kind);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +218,13 @@ int main(int argc, char** argv) {
         display = window.get();
         benchmark::RegisterBenchmark("city_frame/quality", cityFrames)
             ->DenseRange(1, 3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("task_frame_quality_1/kind", taskFrames)
+            ->Arg(static_cast<int>(game::LevelType::Checkpoint))
+            ->Arg(static_cast<int>(game::LevelType::Park))
+            ->Arg(static_cast<int>(game::LevelType::Drift))
+            ->Arg(static_cast<int>(game::LevelType::Highway))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark("city_frame_quality_1/traffic", cityTrafficFrames)
