@@ -34,6 +34,8 @@ constexpr float kPassed = 5.0f;
 // Off the route by more than this, the driver plans again.
 constexpr float kOffRoute = 10.0f;
 constexpr float kStandstill = 1.0f;
+// Paths with fewer points are the short ones across crossings.
+constexpr std::size_t kStreetPoints = 4;
 // Passing close on the highway: centre to centre beside the passed car, and over what stretch of road
 // (metres behind and ahead of the player) the driver hugs it.
 constexpr float kHugOffset = 2.25f;
@@ -125,7 +127,8 @@ void Autopilot::pickCruiseTarget(Vec3 from) {
     for (int attempt = 0; attempt < 20 && paths.getCount() > 0; ++attempt) {
         const Waypoint* path =
             paths.get(static_cast<int>(random() % static_cast<unsigned>(paths.getCount())));
-        if (!path || path->points.empty()) continue;
+        // A street, not one of the short paths across a crossing.
+        if (!path || path->points.size() < kStreetPoints) continue;
         const Vec3 at = path->points[path->points.size() / 2].position;
         if (flatDistance(at, from) > 150.0f) {
             target_ = at;
@@ -191,11 +194,14 @@ DriverInput Autopilot::driveCity(const CarMovement& car) {
         ++progress_;
     }
     if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
-    // Pushed off the route (a collision, a spin): a new one from here.
+    // Pushed off the route (a collision, a spin): a new one from here. A free ride takes a new goal too,
+    // so a goal it keeps missing cannot hold it circling one block.
     const Vec3 previous = route_[progress_ > 0 ? progress_ - 1 : 0].position;
     if (flatDistance(at, route_[progress_].position) >
-        kOffRoute + flatDistance(previous, route_[progress_].position))
+        kOffRoute + flatDistance(previous, route_[progress_].position)) {
+        if (!taskTarget(target)) pickCruiseTarget(at);
         replan(car, target_);
+    }
     if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
     const float speed = car.carRb->velocity().magnitude();
     const Vec3 aim = lookAhead(at, engine::clamp(5.0f + 0.5f * speed, 6.0f, 20.0f));
