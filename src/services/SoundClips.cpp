@@ -1,5 +1,6 @@
 #include "services/SoundClips.hpp"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -321,10 +322,11 @@ Signal musicNight() {
               61u};
     song.lead = [](Signal& lead, int bar, float start, float beat) {
         // D minor pentatonic: beats and notes of a question (even bars) and its answer (odd bars).
-        static const std::vector<std::pair<float, int>> question = {
-            {0, 74}, {1, 77}, {1.5f, 79}, {2, 81}, {3, 79}};
-        static const std::vector<std::pair<float, int>> answer = {
-            {0, 77}, {0.5f, 76}, {1, 74}, {2, 72}, {2.5f, 74}};
+        // Constant arrays with nothing to destroy: the music is made on a worker thread that may still
+        // run while the program's statics are torn down at exit.
+        using Phrase = std::array<std::pair<float, int>, 5>;
+        static constexpr Phrase question = {{{0, 74}, {1, 77}, {1.5f, 79}, {2, 81}, {3, 79}}};
+        static constexpr Phrase answer = {{{0, 77}, {0.5f, 76}, {1, 74}, {2, 72}, {2.5f, 74}}};
         for (auto [at, note] : bar % 2 == 0 ? question : answer)
             lead.add({Wave::Square,
                       midiToHz(note),
