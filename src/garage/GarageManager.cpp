@@ -232,6 +232,7 @@ void GarageManager::SeeCar() {
                      GarageMenu* hud = menu();
                      setShown(hud->carFeaturesPanel, false);
                      setShown(hud->carChangePanel, false);
+                     setShown(hud->hiddenWhileViewing, false);
                      setShown(hud->shareButton, true);
                      hud->setTransparancy(0.2f);
                  },
@@ -240,6 +241,7 @@ void GarageManager::SeeCar() {
                          setShown(hud->shareButton, false);
                          setShown(hud->carFeaturesPanel, true);
                          setShown(hud->carChangePanel, true);
+                         setShown(hud->hiddenWhileViewing, true);
                          hud->setTransparancy(0.8f);
                      }
                  }});

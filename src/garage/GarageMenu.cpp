@@ -31,6 +31,11 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
+void setShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
+    for (const engine::Ref<engine::GameObject>& object : objects)
+        setShown(object, shown);
+}
+
 void setShown(const engine::Ref<engine::Button>& button, bool shown) {
     if (button) button->gameObject().setActive(shown);
 }

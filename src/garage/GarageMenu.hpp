@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -29,6 +31,8 @@ class GarageMenu : public engine::Component {
     engine::SpriteHandle RedButton;
     engine::SpriteHandle BlueButton;
     engine::Ref<engine::GameObject> modificationPanel;
+    // What else viewing the car hides besides the stat bars and the paging controls (the money).
+    std::vector<engine::Ref<engine::GameObject>> hiddenWhileViewing;
 
     void awake() override;
     void onDestroy() override;
@@ -36,6 +40,8 @@ class GarageMenu : public engine::Component {
         visit(garage, mainMenu, carFeaturesPanel, carChangePanel, modificationListScrollView,
               canvasBackground, buyCarButton, modificationButton, backButton, useCarButton, shareButton,
               modificationPanel);
+        for (engine::Ref<engine::GameObject>& object : hiddenWhileViewing)
+            visit(object);
     }
 
     // Keeps the background's colour and takes alpha, clamped to 0..1.
@@ -46,6 +52,7 @@ class GarageMenu : public engine::Component {
 
 // Shows or hides a panel the scene may have left out.
 void setShown(const engine::Ref<engine::GameObject>& object, bool shown);
+void setShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown);
 void setShown(const engine::Ref<engine::Button>& button, bool shown);
 
 }  // namespace game

@@ -190,8 +190,9 @@ void buildGarageView(Transform& canvas, game::MenuUI& hud) {
             .gameObject();
     buildCarChangePanel(at, hud);
     buildModification(at, hud);
+    // Red, as every back button, so that it reads over the car and the hall alike.
     hud.backButton =
-        menuButton(at, "backButton", Place::at({0, 1}, {130, -60}, {210, 76}), kPanel, "BACK", {});
+        menuButton(at, "backButton", Place::at({0, 1}, {130, -60}, {210, 76}), kNegative, "BACK", {});
     hud.shareButton = menuButton(at, "shareButton", fromBottom({1, 0}, {-190, 34}, {300, 76}), kNeutral,
                                  "SHARE", onGarage(&game::GarageManager::Share));
     hud.shareButton->gameObject().setActive(false);
@@ -264,6 +265,7 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     MainMenuButtons menu = buildMainMenu(at, events);
     hud.mainMenu = menu.playButton.transform().parent()->gameObject();
     buildGarageView(at, hud);
+    hud.hiddenWhileViewing.push_back(hud.moneyPanel);
     LevelPanelScreen levels = buildLevelPanel(at);
     SettingsScreen settings = buildSettingsScreen(at);
     bindScreens(canvas.gameObject().addComponent<game::ScreenStack>(), menu, hud, levels, settings);

@@ -1,6 +1,7 @@
 // The garage as the player meets it: the game started in process, controls pressed by name.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "core/Encryption.hpp"
@@ -254,16 +255,29 @@ TEST_F(GarageScene, EscapeAndAControllersBackGoBackOneScreenEverywhere) {
     engine::Input::reset();
 }
 
-TEST_F(GarageScene, ViewingTheCarHidesTheControlsAndBackReturnsToTheShowroom) {
+// The words the menu shows now, each with the name of the object that carries it.
+std::set<std::string> shownTexts() {
+    std::set<std::string> texts;
+    const engine::GameObject* canvas = engine::GameObject::find("MenuCanvas");
+    for (const engine::Text* text : canvas->getComponentsInChildren<engine::Text>())
+        if (!text->text().empty())
+            texts.insert(text->transform().parent()->gameObject().name() + ": " + text->text());
+    return texts;
+}
+
+TEST_F(GarageScene, ViewingTheCarLeavesOnlyTheBackAndShareButtonsAndBackReturnsToTheShowroom) {
     openGarage();
     press("seeButton");
     EXPECT_FALSE(shown("nextButton"));
     EXPECT_FALSE(shown("maxSpeedBar"));
     EXPECT_TRUE(shown("shareButton"));
+    EXPECT_EQ(shownTexts(), (std::set<std::string>{"backButton: BACK", "shareButton: SHARE"}))
+        << "the money and every other word is gone";
     EXPECT_FLOAT_EQ(hud().canvasBackground->color().a, 0.2f);
     press("backButton");
     EXPECT_TRUE(shown("nextButton"));
     EXPECT_FALSE(shown("shareButton"));
+    EXPECT_EQ(textOf("moneyText"), "0$");
     EXPECT_FLOAT_EQ(hud().canvasBackground->color().a, 0.8f);
 }
 

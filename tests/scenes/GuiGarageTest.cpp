@@ -113,6 +113,8 @@ TEST_F(GuiRenderGarage, TheSharedPictureShowsTheCarWithoutTheInterface) {
               "XDG_CACHE_HOME=" + cache.string() + " ");
     ASSERT_EQ(viewing.width, kWidth);
     EXPECT_GT(count(viewing, kBack, white), 20) << "the interface is drawn again after the picture";
+    EXPECT_GT(count(viewing, kBack, red), 600) << "the back button keeps a background that reads";
+    EXPECT_EQ(count(viewing, kMoney, white), 0) << "no money floating over the car";
     const Shot shared = testing_support::readShot(cache / "redline-garage" / "screen_shot_cache.png");
     ASSERT_EQ(shared.width, kWidth);
     EXPECT_GT(count(shared, kCar, red), 2500) << "the car is in the picture";
