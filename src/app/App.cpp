@@ -1,5 +1,6 @@
 #include "app/App.hpp"
 
+#include "app/DemoDriver.hpp"
 #include "app/InstallCheck.hpp"
 
 #include <chrono>
@@ -162,6 +163,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
         std::string first = options.scene.empty() ? scenes::kFirstScene : options.scene;
         scenes::registerScenes(engine, first);
         if (options.autopilot) game::autopilotEveryDrive(engine);
+        autopilotForDemoDrives(engine);
         game::startLanguages();
         std::vector<std::string> problems = installProblems();
         if (std::string refusal = sceneRefusal(engine, first); !refusal.empty()) {

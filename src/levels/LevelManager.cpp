@@ -33,13 +33,33 @@ void LevelManager::RestartLevel() {
     StartLevelMode(activeLevel->getActiveMode());
 }
 
-void LevelManager::StartLevelMode(LevelType mode) {
+void LevelManager::loadDrivingScene() {
     if (LoadingManager::instance)
         LoadingManager::instance->LoadScene(kDrivingScene, true, true);
     else
         engine::log::error("LevelManager: no scene loader to load '" + std::string(kDrivingScene) + "'");
+}
+
+void LevelManager::StartLevelMode(LevelType mode) {
+    loadDrivingScene();
     // The load takes the following frames, so the driving scene finds the mode already set.
     if (mode != LevelType::Null) activeLevel->startingMode(mode);
+}
+
+void LevelManager::StartDemoDrive(LevelType kind) {
+    if (demoDriving()) return;
+    demoLevel_ = std::make_shared<Level>(*activeLevel);
+    demoLevel_->startingMode(kind);
+    demoLevel_->freeRideEarningMoney = false;
+    playerLevel_ = activeLevel;
+    activeLevel = demoLevel_;
+    loadDrivingScene();
+}
+
+void LevelManager::EndDemoDrive() {
+    if (!demoDriving()) return;
+    activeLevel = playerLevel_;
+    playerLevel_.reset();
 }
 
 std::shared_ptr<Level> LevelManager::getLevel(int position) const {

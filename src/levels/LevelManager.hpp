@@ -33,6 +33,13 @@ class LevelManager : public engine::Component {
     void RestartLevel();
     // Loads the driving scene; a kind other than Null becomes the active level's mode.
     void StartLevelMode(LevelType mode);
+    // A demo drive of the main menu: loads the driving scene on a copy of the active level that plays
+    // `kind` and earns nothing, so nothing of the player's level changes. EndDemoDrive brings the
+    // player's level back once the driving scene has gone; until the next demo the copy stays alive for
+    // whatever of that scene still holds it.
+    void StartDemoDrive(LevelType kind);
+    void EndDemoDrive();
+    bool demoDriving() const { return playerLevel_ != nullptr; }
 
     int levelCount() const { return static_cast<int>(levels.size()); }
     // None (and a log line) for a position outside the list.
@@ -44,6 +51,11 @@ class LevelManager : public engine::Component {
     void deleteLevel(const Level& level);
 
   private:
+    void loadDrivingScene();
+
+    std::shared_ptr<Level> playerLevel_;
+    std::shared_ptr<Level> demoLevel_;
+
     // The list entry holding this very record.
     std::vector<std::shared_ptr<Level>>::const_iterator entryOf(const Level& level) const;
 };

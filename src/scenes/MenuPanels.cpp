@@ -5,8 +5,10 @@
 
 #include "localisation/LanguageChangeManager.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
+#include "menus/AttractMode.hpp"
 #include "menus/SoundsSliderManager.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "scenes/GameSprites.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/ResultPanels.hpp"
@@ -167,7 +169,29 @@ MainMenuButtons buildMainMenu(Transform& parent, game::MenuUIEvents& events) {
     buttons.playButton.onClick.addListener([target] { target->PlayGame(); });
     buttons.freeCashButton.onClick.addListener([target] { target->FreeCash(); });
     buttons.quitButton.onClick.addListener([target] { target->QuitApp(); });
+    column.gameObject().addComponent<game::AttractMode>().showOverlay = buildDemoDriveOverlay;
     return buttons;
+}
+
+void buildDemoDriveOverlay() {
+    // Above the driving HUD and its pause menu, below the dialog and the loading screen.
+    constexpr int kDemoOrder = 40;
+    engine::Canvas& canvas = engine::Canvas::create("DemoDriveCanvas", kDemoOrder);
+    canvas.setReferenceResolution({1920.0f, 1080.0f});
+    // Clear, but it takes every tap: the tap that ends the demo presses nothing of the HUD beneath.
+    engine::Image& cover =
+        ui::image(canvas.transform(), "DemoDriveCover", Place::fill(), Color{0.0f, 0.0f, 0.0f, 0.0f});
+    // At the foot of the screen, between the steering wheel and the hand brake.
+    engine::Image& banner = ui::image(cover.transform(), "DemoDriveBanner",
+                                      Place::at({0.5f, 0.0f}, {-90, 95}, {800, 64}), kShade);
+    banner.setSprite(GameSprites::roundedPanel());
+    banner.setRaycastTarget(false);
+    engine::Text& text = ui::label(banner.transform(), "DemoDriveText", Place::fill(), "", 26);
+    text.setRaycastTarget(false);
+    // Built after the scene load that refreshes every label, so it fills itself in.
+    text.gameObject()
+        .addComponent<game::LanguageTextUIHelper>("DEMO_DRIVE", TextTransform::UpperCase)
+        .UpdateLanguage();
 }
 
 game::SettingsPanel& buildSettingsPanel(Transform& canvas) {

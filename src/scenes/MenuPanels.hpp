@@ -29,8 +29,11 @@ struct MainMenuButtons {
 
 // The main menu's column of buttons with the language flag under it; play, free cash and quit are
 // bound to the events, level, garage and settings are left to the scene, which owns the panels they
-// open.
+// open. The column carries the menu's attract mode.
 MainMenuButtons buildMainMenu(engine::Transform& parent, game::MenuUIEvents& events);
+
+// The caption of a demo drive over its driving scene, on a clear cover that takes every tap.
+void buildDemoDriveOverlay();
 
 // The settings screen's quality and steering choices, hidden until opened.
 game::SettingsPanel& buildSettingsPanel(engine::Transform& canvas);

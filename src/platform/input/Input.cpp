@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/time/Time.hpp"
+
 namespace engine {
 namespace {
 
@@ -26,6 +28,7 @@ struct State {
     Vec3 acceleration{0.0f, -1.0f, 0.0f};
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     std::function<void(const PointerInput&)> pointerSink;
+    std::uint64_t lastUseFrame = 0;
 };
 
 State& state() {
@@ -173,8 +176,29 @@ void Input::setPointerSink(std::function<void(const PointerInput&)> sink) {
     state().pointerSink = std::move(sink);
 }
 
+std::uint64_t Input::lastUseFrame() {
+    return state().lastUseFrame;
+}
+
+void Input::noteUse() {
+    state().lastUseFrame = Time::frameCount();
+}
+
+namespace {
+
+bool inUse(const State& s) {
+    auto on = [](bool held) { return held; };
+    return !s.keyQueue.empty() || !s.pointerQueue.empty() || std::any_of(s.held.begin(), s.held.end(), on) ||
+           std::any_of(s.pointersHeld.begin(), s.pointersHeld.end(),
+                       [](const auto& p) { return p.second; }) ||
+           std::any_of(s.axes.begin(), s.axes.end(), [](float axis) { return axis != 0.0f; });
+}
+
+}  // namespace
+
 void Input::beginFrame() {
     State& s = state();
+    if (inUse(s)) s.lastUseFrame = Time::frameCount();
     s.pressed.fill(false);
     s.released.fill(false);
     for (const QueuedKey& queued : s.keyQueue) {
@@ -189,7 +213,9 @@ void Input::beginFrame() {
     pointers.swap(s.pointerQueue);
     for (const PointerInput& event : pointers) {
         s.pointer = event.position;
-        s.pointersHeld[event.pointerId] = event.phase != PointerPhase::Up;
+        // A mouse moves without a button held as well.
+        if (event.phase != PointerPhase::Move)
+            s.pointersHeld[event.pointerId] = event.phase == PointerPhase::Down;
         if (s.pointerSink) s.pointerSink(event);
     }
 }

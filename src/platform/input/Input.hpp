@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -115,6 +116,12 @@ class Input {
     static bool pointerHeld(int pointerId = 0);
     // Sticks -1..1 (x right, y up), triggers 0..1; 0 within the dead zone or without a controller.
     static float gamepadAxis(GamepadAxis axis);
+    // The last frame in which a key, a pointer or a controller was in use (pressed, held or moved), 0
+    // before any: how the menus tell that nobody is playing. Tilt does not count: a phone in the hand
+    // never keeps still.
+    static std::uint64_t lastUseFrame();
+    // Input that reaches the game past the queue (a script's click on a UI object) is use all the same.
+    static void noteUse();
 
     static void injectKey(Key key, bool down);
     static void injectPointer(PointerInput event);

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.hpp"
 
+#include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -186,6 +187,7 @@ bool EventSystem::click(GameObject& target) {
             (over ? "'" + over->name() + "' is on top there" : std::string("nothing there takes pointers")));
         return false;
     }
+    Input::noteUse();
     injectPointerDown(kScriptPointerId, centre);
     injectPointerUp(kScriptPointerId, centre);
     return true;
