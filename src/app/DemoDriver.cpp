@@ -6,6 +6,7 @@
 #include "menus/DemoDrive.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace app {
@@ -17,6 +18,7 @@ void autopilotForDemoDrives(engine::Engine& engine) {
             engine::GameObject::findObjectOfType<game::Autopilot>())
             return;
         engine::GameObject::create("Autopilot").addComponent<game::Autopilot>();
+        engine::log::info("Demo drive: the autopilot takes the wheel");
     });
 }
 

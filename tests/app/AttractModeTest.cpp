@@ -19,6 +19,7 @@
 #include "levels/LevelManager.hpp"
 #include "menus/AttractMode.hpp"
 #include "menus/DemoDrive.hpp"
+#include "menus/MenuUIEvents.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/input/Input.hpp"
@@ -29,6 +30,8 @@
 #include "services/DialogPanel.hpp"
 #include "services/LoadingManager.hpp"
 #include "services/ScreenStack.hpp"
+#include "support/ProgramRun.hpp"
+#include "support/SavedMoney.hpp"
 #include "support/TempDir.hpp"
 #include "vehicle/CarMovement.hpp"
 
@@ -261,6 +264,24 @@ TEST_F(AttractMode, TheMenuWaitsForAWholeIdleTimeWithNothingOnScreenAskingTheWay
         ASSERT_TRUE(shown("playButton"));
     }
     ASSERT_TRUE(runUntil(DemoDrive::running, game::AttractMode::kIdleSeconds + 1.0f));
+}
+
+// The program as a player starts it: a gift of money, then the menu left alone until a demo drive
+// comes, and a key that ends it. The save keeps the gift and nothing else happens to it.
+TEST(AttractModeProgram, AHeadlessRunPlaysADemoByTheAutopilotAndAKeyEndsIt) {
+    testing_support::TempDir dir;
+    const std::filesystem::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "5 click freeCashButton\n45 tap W\n55 quit\n";
+    const testing_support::ProgramRun run = testing_support::runProgram(
+        "--headless --ads none --dt 0.1 --script " + script.string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* line :
+         {"Demo drive: FreeRide", "Demo drive: the autopilot takes the wheel", "Starting Mode: FreeRide"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << ": " << run.output;
+    const std::size_t demo = run.output.find("Demo drive: FreeRide");
+    // Left to itself the demo would drive on well past the end of the run.
+    EXPECT_NE(run.output.find("scene loaded: Garage", demo), std::string::npos) << "the key ends the demo";
+    EXPECT_EQ(testing_support::savedMoney(dir.path()), game::MenuUIEvents::kFreeCashAmount);
 }
 
 }  // namespace
