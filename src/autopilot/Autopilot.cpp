@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "autopilot/DriveControl.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/math/Mathf.hpp"
@@ -16,9 +17,12 @@
 namespace game {
 namespace {
 
+using autopilot::flatDistance;
+using autopilot::headingTowards;
+using autopilot::kKmh;
+using autopilot::pedalTowards;
 using engine::Vec3;
 
-constexpr float kKmh = 1.0f / 3.6f;
 // How hard the driver plans to brake, m/s^2: well inside what the tyres give, so it always can.
 constexpr float kPlannedBraking = 4.0f;
 // Corners are taken a little faster than the network's traffic takes them.
@@ -33,7 +37,6 @@ constexpr float kFollowGap = 8.0f;
 constexpr float kPassed = 5.0f;
 // Off the route by more than this, the driver plans again.
 constexpr float kOffRoute = 10.0f;
-constexpr float kStandstill = 1.0f;
 // Paths with fewer points are the short ones across crossings.
 constexpr std::size_t kStreetPoints = 4;
 // Passing close on the highway: centre to centre beside the passed car, and over what stretch of road
@@ -43,30 +46,9 @@ constexpr float kHugBehind = 4.0f;
 // Within this distance of the highway's finish the driver heads for its marker.
 constexpr float kFinishApproach = 150.0f;
 
-float headingTowards(Vec3 from, Vec3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * engine::kRad2Deg;
-}
-
-float flatDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // The highest speed from which the car can still slow to `speed` within `distance`.
 float approachSpeed(float speed, float distance) {
     return std::sqrt(speed * speed + 2.0f * kPlannedBraking * std::max(distance, 0.0f));
-}
-
-// Pedal towards `wanted` m/s; at a standstill the brake would select reverse, so the hand brake holds.
-DriverInput pedalTowards(float speed, float wanted, float steering) {
-    DriverInput input;
-    input.pedal = engine::clamp((wanted - speed) * 0.4f, -1.0f, 1.0f);
-    if (speed < kStandstill && wanted < kStandstill) {
-        input.pedal = 0.0f;
-        input.handBrake = true;
-    }
-    input.steering = engine::clamp(steering, -1.0f, 1.0f);
-    input.steeringWheel = input.steering;
-    return input;
 }
 
 }  // namespace
@@ -96,11 +78,16 @@ DriverInput Autopilot::drive() {
     const GameManager* manager = GameManager::instance.get();
     const engine::Transform* road = manager ? manager->highwayMap.partGroup.get() : nullptr;
     if (road && car->transform().parent() == road) return driveHighway(*car);
+    if (park_.drives(*car)) return park_.drive(*car);
+    if (drift_.drives(*car)) return drift_.drive(*car);
     if (WaypointSystem::instance) return driveCity(*car);
     return {};
 }
 
-bool Autopilot::taskTarget(Vec3& target) const {
+bool Autopilot::taskTarget(Vec3& target, RouteGoal& goal) const {
+    goal = RouteGoal::OffStreet;
+    if (park_.wayIn(target) || drift_.wayIn(target)) return true;
+    goal = RouteGoal::OnStreet;
     const GameManager* manager = GameManager::instance.get();
     if (!manager) return false;
     for (const engine::Ref<engine::GameObject>& marker : {manager->finishPoint, manager->checkPoint}) {
@@ -112,12 +99,12 @@ bool Autopilot::taskTarget(Vec3& target) const {
     return false;
 }
 
-void Autopilot::replan(const CarMovement& car, Vec3 target) {
+void Autopilot::replan(const CarMovement& car, Vec3 target, RouteGoal goal) {
     target_ = target;
     hasTarget_ = true;
     progress_ = 0;
     route_ = planCityRoute(*WaypointSystem::instance, car.transform().position(),
-                           car.transform().eulerAngles().y, target);
+                           car.transform().eulerAngles().y, target, goal);
 }
 
 // A free ride goes from one random place of the network to the next.
@@ -181,11 +168,12 @@ float Autopilot::safeSpeed(const CarMovement& car) const {
 DriverInput Autopilot::driveCity(const CarMovement& car) {
     const Vec3 at = car.transform().position();
     Vec3 target;
-    if (taskTarget(target)) {
-        if (!hasTarget_ || flatDistance(target, target_) > 1.0f) replan(car, target);
+    RouteGoal goal = RouteGoal::OnStreet;
+    if (taskTarget(target, goal)) {
+        if (!hasTarget_ || flatDistance(target, target_) > 1.0f) replan(car, target, goal);
     } else if (!hasTarget_ || progress_ + 2 >= route_.size()) {
         pickCruiseTarget(at);
-        replan(car, target_);
+        replan(car, target_, goal);
     }
     while (progress_ + 1 < route_.size()) {
         const Vec3 point = route_[progress_].position;
@@ -199,8 +187,8 @@ DriverInput Autopilot::driveCity(const CarMovement& car) {
     const Vec3 previous = route_[progress_ > 0 ? progress_ - 1 : 0].position;
     if (flatDistance(at, route_[progress_].position) >
         kOffRoute + flatDistance(previous, route_[progress_].position)) {
-        if (!taskTarget(target)) pickCruiseTarget(at);
-        replan(car, target_);
+        if (!taskTarget(target, goal)) pickCruiseTarget(at);
+        replan(car, target_, goal);
     }
     if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
     const float speed = car.carRb->velocity().magnitude();

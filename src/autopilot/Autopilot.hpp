@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "autopilot/CityRoute.hpp"
+#include "autopilot/DriftDriver.hpp"
+#include "autopilot/ParkDriver.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/scene/Component.hpp"
 #include "vehicle/DriverInput.hpp"
@@ -18,7 +20,9 @@ class CarMovement;
 // The game's own driver of the player's car. It presses only what a player presses (the pedal and the
 // steering), so the car drives with its real physics: in the city it follows the traffic's network to the
 // checkpoint task's marker, or cruises from street to street on a free ride, braking for bends and for
-// cars ahead; on the highway it keeps to a lane and passes slower traffic in the next one.
+// cars ahead; on the highway it keeps to a lane and passes slower traffic in the next one. In the park
+// and drift tasks the city drive takes the car off the streets to the box or the square, where the
+// task's own driver takes over.
 class Autopilot : public engine::Component {
   public:
     // Cruising speed on the highway, km/h.
@@ -32,9 +36,9 @@ class Autopilot : public engine::Component {
   private:
     DriverInput driveCity(const CarMovement& car);
     DriverInput driveHighway(const CarMovement& car);
-    // The checkpoint task's marker, or none on a free ride.
-    bool taskTarget(engine::Vec3& target) const;
-    void replan(const CarMovement& car, engine::Vec3 target);
+    // The running task's next goal and where it lies, or none on a free ride.
+    bool taskTarget(engine::Vec3& target, RouteGoal& goal) const;
+    void replan(const CarMovement& car, engine::Vec3 target, RouteGoal goal);
     void pickCruiseTarget(engine::Vec3 from);
     engine::Vec3 lookAhead(engine::Vec3 at, float distance);
     // The highest speed that still lets the car slow for what lies ahead on the route and in its way,
@@ -50,6 +54,8 @@ class Autopilot : public engine::Component {
     int cruiseSeed_ = 1;
     float lane_ = 0.5f;  // the highway lane, in lane widths right of the centre line
     CarMovement* driven_ = nullptr;
+    ParkDriver park_;
+    DriftDriver drift_;
 };
 
 // Puts an autopilot into every driving scene the engine loads from now on.

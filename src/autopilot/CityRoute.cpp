@@ -8,12 +8,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "autopilot/DriveControl.hpp"
 #include "platform/math/Mathf.hpp"
 #include "traffic/WaypointSystem.hpp"
 
 namespace game {
 namespace {
 
+using autopilot::flatDistance;
 using engine::Vec3;
 
 // A car more than this far off a path's heading is not driving along it, degrees.
@@ -25,10 +27,6 @@ struct Place {
     const Waypoint* path = nullptr;
     int point = 0;
 };
-
-float flatDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // Where a path leads on: its end path, or every path that names it as its start.
 std::vector<Place> successors(const WaypointSystem& network, const Waypoint& path) {
@@ -70,32 +68,38 @@ Place nearest(const WaypointSystem& network, Vec3 at, const float* heading) {
 }
 
 // Paths from the start's to the goal's, cheapest by length; empty when the goal cannot be reached.
+// The start's path is left from where the car is, so a goal behind the car on its own path is
+// reached the way round, entering that path again.
 std::vector<Place> shortestPaths(const WaypointSystem& network, Place start, const Waypoint* goal) {
     using Entry = std::pair<float, const Waypoint*>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    std::unordered_map<const Waypoint*, float> cost{{start.path, 0.0f}};
-    std::unordered_map<const Waypoint*, Place> cameFrom;
-    std::unordered_map<const Waypoint*, int> entry{{start.path, start.point}};
-    open.push({0.0f, start.path});
+    std::unordered_map<const Waypoint*, float> cost;
+    std::unordered_map<const Waypoint*, const Waypoint*> cameFrom;
+    std::unordered_map<const Waypoint*, int> entry;
+    const auto leave = [&](const Waypoint& path, float spent) {
+        for (const Place& next : successors(network, path)) {
+            auto known = cost.find(next.path);
+            if (known != cost.end() && known->second <= spent) continue;
+            cost[next.path] = spent;
+            cameFrom[next.path] = &path;
+            entry[next.path] = next.point;
+            open.push({spent, next.path});
+        }
+    };
+    leave(*start.path, pathLength(*start.path, start.point));
     while (!open.empty()) {
         const auto [spent, path] = open.top();
         open.pop();
         if (path == goal) break;
         if (spent > cost[path]) continue;
-        const float here = spent + pathLength(*path, entry[path]);
-        for (const Place& next : successors(network, *path)) {
-            auto known = cost.find(next.path);
-            if (known != cost.end() && known->second <= here) continue;
-            cost[next.path] = here;
-            cameFrom[next.path] = {path, 0};
-            entry[next.path] = next.point;
-            open.push({here, next.path});
-        }
+        leave(*path, spent + pathLength(*path, entry[path]));
     }
     if (!cost.contains(goal)) return {};
     std::vector<Place> chain;
-    for (const Waypoint* at = goal; at != start.path; at = cameFrom[at].path)
+    for (const Waypoint* at = goal;; at = cameFrom[at]) {
         chain.insert(chain.begin(), Place{at, entry[at]});
+        if (cameFrom[at] == start.path) break;
+    }
     chain.insert(chain.begin(), start);
     return chain;
 }
@@ -109,7 +113,8 @@ void appendLane(const WaypointSystem& network, const Waypoint& path, int from, i
 
 }  // namespace
 
-std::vector<RoutePoint> planCityRoute(const WaypointSystem& network, Vec3 from, float heading, Vec3 to) {
+std::vector<RoutePoint> planCityRoute(const WaypointSystem& network, Vec3 from, float heading, Vec3 to,
+                                      RouteGoal where) {
     const Place start = nearest(network, from, &heading);
     Place goal = nearest(network, to, nullptr);
     if (!start.path || !goal.path) return {};
@@ -133,6 +138,12 @@ std::vector<RoutePoint> planCityRoute(const WaypointSystem& network, Vec3 from, 
             appendLane(network, *chain[i].path, chain[i].point + (first ? 1 : 0),
                        last ? goal.point : std::numeric_limits<int>::max(), route);
         }
+    }
+    if (where == RouteGoal::OffStreet) {
+        // Slow at the turn off the street and on the way across to the goal.
+        if (!route.empty()) route.back().maxSpeed = kOffStreetSpeed;
+        route.push_back({to, kOffStreetSpeed});
+        return route;
     }
     const float lastSpeed = route.empty() ? kEndSpeed : route.back().maxSpeed;
     route.push_back({to, lastSpeed});

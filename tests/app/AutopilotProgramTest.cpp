@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/Encryption.hpp"
+#include "core/SaveKeys.hpp"
+#include "levels/LevelType.hpp"
+#include "platform/store/SettingsStore.hpp"
 #include "support/ProgramRun.hpp"
 #include "support/SavedMoney.hpp"
 #include "support/TempDir.hpp"
@@ -41,6 +46,60 @@ TEST(AutopilotProgram, WinsLevelOnesCheckpointRaceInTimeAndIsPaidOnce) {
         << "no time-over offer: " << ride.run.output;
     EXPECT_EQ(testing_support::savedMoney(ride.dir.path()), 300);
 }
+
+struct TaskRun {
+    int level;         // 1-based
+    const char* kind;  // as the result's log line names it
+    const char* key;   // the task's record in the level content, and its button on the level panel
+};
+
+std::string printTo(const TaskRun& task) {
+    return "Level" + std::to_string(task.level) + task.kind;
+}
+
+class AutopilotTask : public testing::TestWithParam<TaskRun> {
+  protected:
+    static nlohmann::json levels() {
+        std::ifstream in(std::string(REDLINE_SOURCE_RESOURCES) + "/content/levels.json");
+        return nlohmann::json::parse(in)["levels"];
+    }
+};
+
+// From the level panel, with the levels before it done: the task is won before a tenth of its time is
+// left, and paid once. The parked cars and the traffic differ from run to run.
+TEST_P(AutopilotTask, WinsTheTaskFromTheLevelPanelWithTimeToSpareAndIsPaidOnce) {
+    const TaskRun task = GetParam();
+    const nlohmann::json all = levels();
+    ASSERT_LE(static_cast<std::size_t>(task.level), all.size());
+    const nlohmann::json& record = all[static_cast<std::size_t>(task.level - 1)][task.key];
+    testing_support::TempDir dir;
+    {
+        auto store = engine::SettingsStore::open(dir.path() / "prefs.sqlite");
+        for (int done = 0; done + 1 < task.level; ++done)
+            store->setString(
+                game::SaveKeys::status(all[static_cast<std::size_t>(done)]["id"].get<std::string>()),
+                game::Encryption::Encrypt(game::levelStatusName(game::LevelStatus::Completed)));
+    }
+    const int limit = record["time"].get<int>();
+    const int reward = record["reward"].get<int>();
+    // The drive starts about a second after the click; the success panel takes a few more to pay.
+    const double quit = 6.5 + 0.9 * limit + 4.0;
+    const std::filesystem::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "5.0 click levelButton\n5.5 click " << task.key << "Button\n"
+                          << quit << " quit\n";
+    const testing_support::ProgramRun run =
+        testing_support::runProgram("--headless --ads none --autopilot --script " + script.string() +
+                                    " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string paid =
+        "Level Completed: " + std::string(task.kind) + " Reward: " + std::to_string(reward);
+    EXPECT_EQ(count(run.output, paid), 1u) << run.output;
+    EXPECT_EQ(testing_support::savedMoney(dir.path()), reward);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelOne, AutopilotTask,
+                         testing::Values(TaskRun{1, "Park", "park"}, TaskRun{1, "Drift", "drift"}),
+                         [](const testing::TestParamInfo<TaskRun>& info) { return printTo(info.param); });
 
 // A minute on the one-way highway among its traffic, then home by the HUD: no wreck or result panel is in
 // the way, and the ride's earnings show it kept going along the road.
