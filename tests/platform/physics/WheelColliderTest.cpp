@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Mathf.hpp"
@@ -283,6 +285,56 @@ TEST_F(WheelColliderTest, AWheelInTheAirHangsAtFullTravelAndSpinsFreely) {
     EXPECT_NEAR(position.y, 5.0f - kTravel, 1e-4f);
     // A kinematic (showroom) car does not turn its wheels.
     EXPECT_FLOAT_EQ(wheels[2]->rpm(), 0.0f);
+}
+
+// Where the car stood and faced at the end of each leg of a scripted drive.
+struct TrackPoint {
+    const char* leg;
+    Vec3 position;
+    float heading;
+};
+
+// A drive through every regime of the tyre, on the track it took when it was recorded: short-cuts in
+// the tyre's sums must leave the car where it was, to within a few millimetres.
+TEST_F(WheelColliderTest, AScriptedDriveKeepsToItsRecordedTrack) {
+    const TrackPoint recorded[] = {
+        {"away", {0.000000f, 0.499979f, 21.856640f}, 0.0000f},
+        {"locked slide", {-0.061526f, 0.499915f, 27.855974f}, 358.0494f},
+        {"bend", {4.011466f, 0.499175f, 42.297649f}, 36.8444f},
+        {"anti-lock in the bend", {7.690338f, 0.499461f, 46.524166f}, 49.3308f},
+        {"drift", {19.012310f, 0.499857f, 48.719841f}, 265.0616f},
+        {"reverse", {23.942831f, 0.499979f, 48.167557f}, 274.6483f},
+        {"stopped", {26.024214f, 0.500000f, 47.998291f}, 274.6482f},
+    };
+    auto rearGrip = [&](float stiffness) {
+        for (int i = 2; i < 4; ++i) {
+            WheelFrictionCurve curve = wheels[i]->sidewaysFriction();
+            curve.stiffness = stiffness;
+            wheels[i]->setSidewaysFriction(curve);
+        }
+    };
+    auto antiLock = [&](bool on) {
+        for (WheelCollider* w : wheels)
+            w->setAntiLock(on);
+    };
+    // Each leg sets the controls, then drives for its seconds.
+    const std::pair<std::function<void()>, float> legs[] = {
+        {[&] { motor(1200.0f); }, 4.0f},
+        {[&] { motor(0.0f), brake(4000.0f), steer(-4.0f); }, 0.6f},
+        {[&] { brake(0.0f), motor(600.0f), steer(8.0f); }, 1.5f},
+        {[&] { motor(0.0f), antiLock(true), brake(1500.0f), steer(6.0f); }, 0.6f},
+        {[&] { antiLock(false), brake(0.0f), motor(1200.0f), rearGrip(0.4f), steer(20.0f); }, 2.0f},
+        {[&] { rearGrip(1.0f), steer(0.0f), motor(-600.0f); }, 1.5f},
+        {[&] { motor(0.0f), brake(3000.0f); }, 2.0f},
+    };
+    seconds(1.0f);
+    for (std::size_t i = 0; i < std::size(legs); ++i) {
+        legs[i].first();
+        seconds(legs[i].second);
+        const Vec3 at = car->transform().position();
+        EXPECT_LT(distance(at, recorded[i].position), 0.003f) << recorded[i].leg;
+        EXPECT_NEAR(deltaAngle(heading(), recorded[i].heading), 0.0f, 0.05f) << recorded[i].leg;
+    }
 }
 
 }  // namespace
