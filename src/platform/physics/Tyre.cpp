@@ -33,68 +33,39 @@ struct Forces {
     float slipY = 0.0f;
 };
 
-// A friction curve read at slips measured in its own extremum slips (1 at the extremum): the same
-// values as WheelFrictionCurve::evaluate, with its divisions done once a step instead of at every read.
-struct ScaledCurve {
-    explicit ScaledCurve(const WheelFrictionCurve& curve)
-        : curve(curve),
-          bendEnd(std::max(curve.asymptoteSlip, std::max(curve.extremumSlip, 1e-6f)) /
-                  std::max(curve.extremumSlip, 1e-6f)),
-          perBend(bendEnd > 1.0f ? 1.0f / (bendEnd - 1.0f) : 0.0f) {}
-
-    // x >= 0.
-    float at(float x) const {
-        float value;
-        if (x < 1.0f) {
-            value = curve.extremumValue * x * (2.0f - x);
-        } else if (x < bendEnd) {
-            const float t = (x - 1.0f) * perBend;
-            value = curve.extremumValue +
-                    (curve.asymptoteValue - curve.extremumValue) * t * t * (3.0f - 2.0f * t);
-        } else {
-            value = curve.asymptoteValue;
-        }
-        return value * curve.stiffness;
-    }
-
-    const WheelFrictionCurve& curve;
-    float bendEnd;  // the asymptote slip, in extremum slips
-    float perBend;
-};
-
 // What stays fixed over the step.
 struct Step {
     Step(const TyreInput& in, int substeps)
         : in(in),
+          shape(*in.shape),
           h(in.seconds / static_cast<float>(substeps)),
-          spinPerTorque(h / in.inertia),
-          perForwardExtremum(1.0f / std::max(in.forward.extremumSlip, 1e-6f)),
-          perSidewaysExtremum(1.0f / std::max(in.sideways.extremumSlip, 1e-6f)),
+          perH(1.0f / h),
+          perLoad(in.load > 0.0f ? 1.0f / in.load : 0.0f),
+          spinPerTorque(h * shape.perInertia),
           perForwardMass(1.0f / in.forwardMass),
           perSidewaysMass(1.0f / in.sidewaysMass),
-          forward(in.forward),
-          sideways(in.sideways),
-          peakX(in.forward.peak() * in.load),
-          peakY(in.sideways.peak() * in.load),
-          perPeakX(peakX > 0.0f ? 1.0f / peakX : 0.0f),
-          perPeakY(peakY > 0.0f ? 1.0f / peakY : 0.0f),
-          stopHeld(in.forwardMass / h),
-          stopRolling(1.0f / (h * (1.0f / in.forwardMass + in.radius * in.radius / in.inertia))),
-          stopSideways(in.sidewaysMass / h) {}
+          peakX(shape.forward.peak * in.load),
+          peakY(shape.sideways.peak * in.load),
+          perPeakX(shape.forward.perPeak * perLoad),
+          perPeakY(shape.sideways.perPeak * perLoad),
+          brake(std::max(in.brakeTorque, 0.0f)),
+          stopHeld(in.forwardMass * perH),
+          stopRolling(perH / (perForwardMass + shape.rollingPerInertia)),
+          stopSideways(in.sidewaysMass * perH) {}
 
     const TyreInput& in;
+    const TyreShape& shape;
     float h;
+    float perH;
+    float perLoad;
     float spinPerTorque;  // spin change per newton metre over a sub-step
-    float perForwardExtremum;
-    float perSidewaysExtremum;
     float perForwardMass;
     float perSidewaysMass;
-    ScaledCurve forward;
-    ScaledCurve sideways;
     float peakX;
     float peakY;
     float perPeakX;
     float perPeakY;
+    float brake;
     float stopHeld;  // force per m/s of slip that stops the patch within a sub-step
     float stopRolling;
     float stopSideways;
@@ -108,13 +79,13 @@ float notPast(float force, float stop) {
 // Combined slip: each curve is read at the slip's length measured in its own extremum slips, so the
 // two forces together stay inside the friction ellipse.
 void slideForces(const Step& step, Forces& f) {
-    const float a = f.slipX * step.perForwardExtremum;
-    const float b = f.slipY * step.perSidewaysExtremum;
+    const float a = f.slipX * step.shape.forward.perExtremumSlip;
+    const float b = f.slipY * step.shape.sideways.perExtremumSlip;
     const float combined = std::sqrt(a * a + b * b);
     if (combined < 1e-6f) return;
     const float share = step.in.load / combined;
-    f.x = step.forward.at(combined) * share * a;
-    f.y = -step.sideways.at(combined) * share * b;
+    f.x = step.shape.forward.at(combined) * share * a;
+    f.y = -step.shape.sideways.at(combined) * share * b;
 }
 
 // Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per
@@ -127,9 +98,15 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
     slideForces(step, f);
     const float stopX = (wheelSpeed - p.vx - step.in.forwardGravity * step.h) * stop;
     const float stopY = -(p.vy + step.in.sidewaysGravity * step.h) * step.stopSideways;
-    const float still = clamp01(1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed);
-    f.x += (stopX - f.x) * still + (notPast(f.x, stopX) - f.x) * (1.0f - still);
-    f.y += (stopY - f.y) * still + (notPast(f.y, stopY) - f.y) * (1.0f - still);
+    // At a crawl the tyre blends into holding like static friction; above it, it only slides.
+    const float still = 1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed;
+    if (still > 0.0f) {
+        f.x += (stopX - f.x) * still + (notPast(f.x, stopX) - f.x) * (1.0f - still);
+        f.y += (stopY - f.y) * still + (notPast(f.y, stopY) - f.y) * (1.0f - still);
+    } else {
+        f.x = notPast(f.x, stopX);
+        f.y = notPast(f.y, stopY);
+    }
     const float x = f.x * step.perPeakX, y = f.y * step.perPeakY;
     const float ellipse = x * x + y * y;
     if (ellipse > 1.0f) {
@@ -143,11 +120,10 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
 // Brake torque over one sub-step; with the anti-lock, no more than the ground can give back along the
 // wheel beside the sideways force it carries.
 float brakeTorque(const Step& step, float sidewaysForce) {
-    const float brake = std::max(step.in.brakeTorque, 0.0f);
-    if (!step.in.antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return brake;
+    if (!step.in.antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return step.brake;
     const float sideways = std::min(std::fabs(sidewaysForce) * step.perPeakY, 1.0f);
     const float free = step.peakX * std::sqrt(1.0f - sideways * sideways);
-    return std::min(brake, kAntiLockShare * free * step.in.radius);
+    return std::min(step.brake, kAntiLockShare * free * step.shape.radius);
 }
 
 float driven(const TyreInput& in, float spin, float spinPerTorque) {
@@ -156,8 +132,12 @@ float driven(const TyreInput& in, float spin, float spinPerTorque) {
 
 int substepsFor(const TyreInput& in) {
     const float change =
-        (std::fabs(in.motorTorque) + std::max(in.brakeTorque, 0.0f)) * in.seconds / in.inertia;
-    return std::clamp(static_cast<int>(std::ceil(change / kSpinPerSubstep)), kMinSubsteps, kMaxSubsteps);
+        (std::fabs(in.motorTorque) + std::max(in.brakeTorque, 0.0f)) * in.seconds * in.shape->perInertia;
+    // Rounded up; a change too large for the most sub-steps (or not a number) gets the most.
+    const float wanted = std::min(static_cast<float>(kMaxSubsteps), change / kSpinPerSubstep);
+    int substeps = static_cast<int>(wanted);
+    substeps += static_cast<float>(substeps) < wanted ? 1 : 0;
+    return std::max(substeps, kMinSubsteps);
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ int substepsFor(const TyreInput& in) {
 TyreOutput solveTyre(const TyreInput& in, float& spin) {
     const int substeps = substepsFor(in);
     const Step step(in, substeps);
-    const float r = in.radius;
+    const float r = step.shape.radius;
     const float share = 1.0f / static_cast<float>(substeps);
     Patch patch{in.forwardSpeed, in.sidewaysSpeed};
     TyreOutput out;
@@ -182,7 +162,7 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
             f.x = std::clamp(f.x, (in.motorTorque - brake) / r, (in.motorTorque + brake) / r);
         } else {
             // Brake first, then the ground answers the wheel's new speed.
-            spin = moveTowards(free, 0.0f, brakeStep);
+            spin = std::copysign(std::fabs(free) - brakeStep, free);  // the brake never turns it back
             f = groundForces(step, patch, spin * r, step.stopRolling);
             spin -= f.x * r * step.spinPerTorque;
         }
@@ -198,8 +178,25 @@ TyreOutput solveTyre(const TyreInput& in, float& spin) {
 }
 
 void spinFree(const TyreInput& in, float& spin) {
-    spin = moveTowards(driven(in, spin, in.seconds / in.inertia), 0.0f,
-                       std::max(in.brakeTorque, 0.0f) * in.seconds / in.inertia);
+    const float spinPerTorque = in.seconds * in.shape->perInertia;
+    spin = moveTowards(driven(in, spin, spinPerTorque), 0.0f, std::max(in.brakeTorque, 0.0f) * spinPerTorque);
 }
+
+ScaledCurve::ScaledCurve(const WheelFrictionCurve& curve)
+    : perExtremumSlip(1.0f / std::max(curve.extremumSlip, 1e-6f)),
+      extremum(curve.extremumValue * curve.stiffness),
+      asymptote(curve.asymptoteValue * curve.stiffness),
+      bendEnd(std::max(curve.asymptoteSlip, std::max(curve.extremumSlip, 1e-6f)) * perExtremumSlip),
+      perBend(bendEnd > 1.0f ? 1.0f / (bendEnd - 1.0f) : 0.0f),
+      peak(curve.peak()),
+      perPeak(peak > 0.0f ? 1.0f / peak : 0.0f) {}
+
+TyreShape::TyreShape(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float radius,
+                     float inertia)
+    : forward(forward),
+      sideways(sideways),
+      radius(radius),
+      perInertia(1.0f / inertia),
+      rollingPerInertia(radius * radius / inertia) {}
 
 }  // namespace engine::detail

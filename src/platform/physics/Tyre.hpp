@@ -4,9 +4,46 @@
 
 namespace engine::detail {
 
+// A friction curve read at slips measured in its own extremum slips (1 at the extremum), its stiffness
+// applied: the same values as WheelFrictionCurve::evaluate, with the divisions done once when the curve
+// is set instead of at every read.
+struct ScaledCurve {
+    ScaledCurve() = default;
+    explicit ScaledCurve(const WheelFrictionCurve& curve);
+
+    // x >= 0.
+    float at(float x) const {
+        if (x < 1.0f) return extremum * x * (2.0f - x);
+        if (!(x < bendEnd)) return asymptote;
+        const float t = (x - 1.0f) * perBend;
+        return extremum + (asymptote - extremum) * t * t * (3.0f - 2.0f * t);
+    }
+
+    float perExtremumSlip = 1.0f;
+    float extremum = 0.0f;  // values times the stiffness
+    float asymptote = 0.0f;
+    float bendEnd = 1.0f;  // the asymptote slip, in extremum slips
+    float perBend = 0.0f;
+    float peak = 0.0f;  // the most grip at any slip
+    float perPeak = 0.0f;
+};
+
+// What a wheel's tyre keeps from step to step: its curves and the wheel's size and weight.
+struct TyreShape {
+    TyreShape(const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float radius,
+              float inertia);
+
+    ScaledCurve forward;
+    ScaledCurve sideways;
+    float radius;
+    float perInertia;
+    float rollingPerInertia;  // radius squared over inertia: how hard the wheel is to spin from its rim
+};
+
 // One wheel's contact patch over one fixed step, in the wheel's ground frame (forward along its
 // heading, sideways to its right).
 struct TyreInput {
+    const TyreShape* shape = nullptr;
     float load = 0.0f;          // newtons
     float forwardSpeed = 0.0f;  // of the patch over the ground
     float sidewaysSpeed = 0.0f;
@@ -14,15 +51,11 @@ struct TyreInput {
     float sidewaysGravity = 0.0f;
     float forwardMass = 1.0f;  // share of the body this wheel moves along each direction
     float sidewaysMass = 1.0f;
-    float radius = 0.5f;
-    float inertia = 1.0f;
     float motorTorque = 0.0f;
-    float brakeTorque = 0.0f;
+    float brakeTorque = 0.0f;  // >= 0
     float dampingRate = 0.0f;
     // Anti-lock: the brake eases off before the wheel would lock.
     bool antiLock = false;
-    WheelFrictionCurve forward;
-    WheelFrictionCurve sideways;
     float seconds = 0.02f;
 };
 

@@ -79,7 +79,8 @@ WheelCollider::WheelCollider(const WheelCollider& other)
       steerAngle_(other.steerAngle_),
       steer_(other.steer_),
       forward_(other.forward_),
-      sideways_(other.sideways_) {}
+      sideways_(other.sideways_),
+      tyre_(other.tyre_) {}
 
 WheelCollider::~WheelCollider() {
     if (world_) world_->remove(*this);
@@ -104,9 +105,11 @@ float WheelCollider::usable(float value, float current, float lowest, const char
 // A changed shape wakes a parked car, so that it settles on its new wheels at once.
 void WheelCollider::setRadius(float radius) {
     changeInput(radius_, usable(radius, radius_, 0.01f, "radius"));
+    reshapeTyre();
 }
 void WheelCollider::setMass(float mass) {
     mass_ = usable(mass, mass_, 0.01f, "mass");
+    reshapeTyre();
 }
 void WheelCollider::setSuspensionDistance(float distance) {
     changeInput(suspensionDistance_, usable(distance, suspensionDistance_, 0.0f, "suspensionDistance"));
@@ -135,13 +138,22 @@ void WheelCollider::setSteerAngle(float degrees) {
 }
 
 void WheelCollider::setForwardFriction(WheelFrictionCurve curve) {
-    if (!(curve == forward_)) inputChanged_ = true;
+    if (curve == forward_) return;
+    inputChanged_ = true;
     forward_ = curve;
+    reshapeTyre();
 }
 
 void WheelCollider::setSidewaysFriction(WheelFrictionCurve curve) {
-    if (!(curve == sideways_)) inputChanged_ = true;
+    if (curve == sideways_) return;
+    inputChanged_ = true;
     sideways_ = curve;
+    reshapeTyre();
+}
+
+// The tyre's sums read the curves and the wheel's size from here, worked out once per change.
+void WheelCollider::reshapeTyre() {
+    tyre_ = detail::TyreShape(forward_, sideways_, radius_, inertia());
 }
 
 void WheelCollider::changeInput(float& input, float value) {
@@ -279,6 +291,7 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
 
     const float share = 1.0f / static_cast<float>(std::max(groundedWheels, 1));
     detail::TyreInput in;
+    in.shape = &tyre_;
     in.load = load;
     in.forwardSpeed = static_cast<float>(velocity.dot(forward));
     in.sidewaysSpeed = static_cast<float>(velocity.dot(sideways));
@@ -286,14 +299,10 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     in.sidewaysGravity = static_cast<float>(gravity.dot(sideways));
     in.forwardMass = effectiveMass(rb, contact - com, forward) * share;
     in.sidewaysMass = effectiveMass(rb, at - com, sideways) * share;
-    in.radius = radius_;
-    in.inertia = 0.5f * mass_ * radius_ * radius_;
     in.motorTorque = motorTorque_;
     in.brakeTorque = brakeTorque_;
     in.dampingRate = dampingRate_;
     in.antiLock = antiLock_;
-    in.forward = forward_;
-    in.sideways = sideways_;
     in.seconds = seconds;
     const detail::TyreOutput out = detail::solveTyre(in, spin_);
 
@@ -322,7 +331,7 @@ Vec3 WheelCollider::forceAppPoint() const {
 
 void WheelCollider::advanceSpin(float seconds) {
     detail::TyreInput in;
-    in.inertia = 0.5f * mass_ * radius_ * radius_;
+    in.shape = &tyre_;
     in.motorTorque = motorTorque_;
     in.brakeTorque = brakeTorque_;
     in.dampingRate = dampingRate_;

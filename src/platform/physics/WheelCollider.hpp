@@ -2,6 +2,7 @@
 
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector.hpp"
+#include "platform/physics/Tyre.hpp"
 #include "platform/physics/WheelSettings.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -98,11 +99,14 @@ class WheelCollider : public Component {
     Mount mount() const;
     // How far down the suspension the ray looks: the whole travel and the wheel.
     float reach() const { return suspensionDistance_ + radius_; }
+    // A solid disc.
+    float inertia() const { return 0.5f * mass_ * radius_ * radius_; }
     void castSuspension(PhysicsWorld& world, const detail::BodyState& body, const detail::NearRays& near);
     void applyForces(detail::BodyState& body, int groundedWheels, float seconds);
     void advanceSpin(float seconds);
     Vec3 forceAppPoint() const;
     void changeInput(float& input, float value);
+    void reshapeTyre();
     float usable(float value, float current, float lowest, const char* field) const;
 
     float radius_ = 0.5f;
@@ -119,6 +123,7 @@ class WheelCollider : public Component {
     Quat steer_;  // steerAngle_ about the local up
     WheelFrictionCurve forward_ = WheelFrictionCurve::forwardDefault();
     WheelFrictionCurve sideways_ = WheelFrictionCurve::sidewaysDefault();
+    detail::TyreShape tyre_{forward_, sideways_, radius_, inertia()};
 
     // Simulation state.
     PhysicsWorld* world_ = nullptr;

@@ -9,22 +9,25 @@ namespace {
 using engine::WheelFrictionCurve;
 using engine::detail::TyreInput;
 using engine::detail::TyreOutput;
+using engine::detail::TyreShape;
 
 constexpr float kRadius = 0.35f;
+constexpr float kInertia = 0.5f * 20.0f * kRadius * kRadius;
+const TyreShape kStock(WheelFrictionCurve::forwardDefault(), WheelFrictionCurve::sidewaysDefault(), kRadius,
+                       kInertia);
+// Asymptotes before the extremums, a zero slip and odd stiffnesses.
+const TyreShape kWorn({0.5f, 1.0f, 0.2f, 0.6f, 0.6f}, {0.0f, 0.9f, 0.0f, 0.7f, 1.3f}, kRadius, kInertia);
 
 // A quarter of a 1200 kg car on a 20 kg wheel of 0.35 m.
 TyreInput wheel(float load, float forwardSpeed, float sidewaysSpeed) {
     TyreInput in;
+    in.shape = &kStock;
     in.load = load;
     in.forwardSpeed = forwardSpeed;
     in.sidewaysSpeed = sidewaysSpeed;
     in.forwardMass = 300.0f;
     in.sidewaysMass = 240.0f;
-    in.radius = kRadius;
-    in.inertia = 0.5f * 20.0f * kRadius * kRadius;
     in.dampingRate = 0.25f;
-    in.forward = WheelFrictionCurve::forwardDefault();
-    in.sideways = WheelFrictionCurve::sidewaysDefault();
     return in;
 }
 
@@ -51,9 +54,8 @@ TyreInput onSlope(TyreInput in, float forwardGravity, float sidewaysGravity) {
     in.sidewaysGravity = sidewaysGravity;
     return in;
 }
-TyreInput withCurves(TyreInput in, WheelFrictionCurve forward, WheelFrictionCurve sideways) {
-    in.forward = forward;
-    in.sideways = sideways;
+TyreInput worn(TyreInput in) {
+    in.shape = &kWorn;
     return in;
 }
 
@@ -106,7 +108,7 @@ const Case kCases[] = {
      {-1083.3678f, -1072.27112f, -0.0885176957f, 0.0438462496f},
      -17.4122791f},
     {"worn odd curves",
-     withCurves(wheel(2900, 10, 1), {0.5f, 1.0f, 0.2f, 0.6f, 0.6f}, {0.0f, 0.9f, 0.0f, 0.7f, 1.3f}),
+     worn(wheel(2900, 10, 1)),
      10 / kRadius,
      {-6.9135167e-05f, -2638.99976f, -0.00305919652f, 0.0945020914f},
      28.4549294f},
