@@ -15,6 +15,7 @@
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Tyre.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/scene/Transform.hpp"
 
@@ -189,6 +190,18 @@ struct NearRays {
     std::vector<btVector3> corners;
 };
 
+// A grounded wheel between working out its tyre's input and applying the tyre's forces.
+struct TyreContact {
+    WheelCollider* wheel;
+    btRigidBody* ground;  // a body under the wheel, or null
+    btVector3 contact;
+    btVector3 at;  // where the sideways grip acts
+    btVector3 normal;
+    btVector3 forward;
+    btVector3 sideways;
+    float load;
+};
+
 struct WorldState {
     WorldState();
     ~WorldState();
@@ -212,6 +225,9 @@ struct WorldState {
     NearRays nearWheels;
     std::vector<Vec3> wheelArms;
     std::vector<float> wheelShares;
+    std::vector<TyreContact> tyreContacts;
+    std::vector<TyreInput> tyreInputs;
+    std::vector<TyreOutput> tyreOutputs;
     std::uint64_t steps = 0;
     std::uint32_t nextColliderId = 1;
     bool filtersChanged = false;

@@ -1,6 +1,7 @@
 #include "platform/physics/Tyre.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/math/Mathf.hpp"
@@ -35,40 +36,41 @@ struct Forces {
 
 // What stays fixed over the step.
 struct Step {
+    Step() = default;
     Step(const TyreInput& in, int substeps)
-        : in(in),
-          shape(*in.shape),
+        : in(&in),
+          shape(in.shape),
           h(in.seconds / static_cast<float>(substeps)),
           perH(1.0f / h),
           perLoad(in.load > 0.0f ? 1.0f / in.load : 0.0f),
-          spinPerTorque(h * shape.perInertia),
+          spinPerTorque(h * shape->perInertia),
           perForwardMass(1.0f / in.forwardMass),
           perSidewaysMass(1.0f / in.sidewaysMass),
-          peakX(shape.forward.peak * in.load),
-          peakY(shape.sideways.peak * in.load),
-          perPeakX(shape.forward.perPeak * perLoad),
-          perPeakY(shape.sideways.perPeak * perLoad),
+          peakX(shape->forward.peak * in.load),
+          peakY(shape->sideways.peak * in.load),
+          perPeakX(shape->forward.perPeak * perLoad),
+          perPeakY(shape->sideways.perPeak * perLoad),
           brake(std::max(in.brakeTorque, 0.0f)),
           stopHeld(in.forwardMass * perH),
-          stopRolling(perH / (perForwardMass + shape.rollingPerInertia)),
+          stopRolling(perH / (perForwardMass + shape->rollingPerInertia)),
           stopSideways(in.sidewaysMass * perH) {}
 
-    const TyreInput& in;
-    const TyreShape& shape;
-    float h;
-    float perH;
-    float perLoad;
-    float spinPerTorque;  // spin change per newton metre over a sub-step
-    float perForwardMass;
-    float perSidewaysMass;
-    float peakX;
-    float peakY;
-    float perPeakX;
-    float perPeakY;
-    float brake;
-    float stopHeld;  // force per m/s of slip that stops the patch within a sub-step
-    float stopRolling;
-    float stopSideways;
+    const TyreInput* in = nullptr;
+    const TyreShape* shape = nullptr;
+    float h = 0.0f;
+    float perH = 0.0f;
+    float perLoad = 0.0f;
+    float spinPerTorque = 0.0f;  // spin change per newton metre over a sub-step
+    float perForwardMass = 0.0f;
+    float perSidewaysMass = 0.0f;
+    float peakX = 0.0f;
+    float peakY = 0.0f;
+    float perPeakX = 0.0f;
+    float perPeakY = 0.0f;
+    float brake = 0.0f;
+    float stopHeld = 0.0f;  // force per m/s of slip that stops the patch within a sub-step
+    float stopRolling = 0.0f;
+    float stopSideways = 0.0f;
 };
 
 // Clamps a force so it never pushes past what stops the patch sliding.
@@ -79,13 +81,13 @@ float notPast(float force, float stop) {
 // Combined slip: each curve is read at the slip's length measured in its own extremum slips, so the
 // two forces together stay inside the friction ellipse.
 void slideForces(const Step& step, Forces& f) {
-    const float a = f.slipX * step.shape.forward.perExtremumSlip;
-    const float b = f.slipY * step.shape.sideways.perExtremumSlip;
+    const float a = f.slipX * step.shape->forward.perExtremumSlip;
+    const float b = f.slipY * step.shape->sideways.perExtremumSlip;
     const float combined = std::sqrt(a * a + b * b);
     if (combined < 1e-6f) return;
-    const float share = step.in.load / combined;
-    f.x = step.shape.forward.at(combined) * share * a;
-    f.y = -step.shape.sideways.at(combined) * share * b;
+    const float share = step.in->load / combined;
+    f.x = step.shape->forward.at(combined) * share * a;
+    f.y = -step.shape->sideways.at(combined) * share * b;
 }
 
 // Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per
@@ -96,8 +98,8 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
     f.slipY = p.vy / std::max(std::fabs(p.vx), kLowSpeed);
     if (step.peakX <= 0.0f || step.peakY <= 0.0f) return f;
     slideForces(step, f);
-    const float stopX = (wheelSpeed - p.vx - step.in.forwardGravity * step.h) * stop;
-    const float stopY = -(p.vy + step.in.sidewaysGravity * step.h) * step.stopSideways;
+    const float stopX = (wheelSpeed - p.vx - step.in->forwardGravity * step.h) * stop;
+    const float stopY = -(p.vy + step.in->sidewaysGravity * step.h) * step.stopSideways;
     // At a crawl the tyre blends into holding like static friction; above it, it only slides.
     const float still = 1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed;
     if (still > 0.0f) {
@@ -120,10 +122,10 @@ Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float st
 // Brake torque over one sub-step; with the anti-lock, no more than the ground can give back along the
 // wheel beside the sideways force it carries.
 float brakeTorque(const Step& step, float sidewaysForce) {
-    if (!step.in.antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return step.brake;
+    if (!step.in->antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return step.brake;
     const float sideways = std::min(std::fabs(sidewaysForce) * step.perPeakY, 1.0f);
     const float free = step.peakX * std::sqrt(1.0f - sideways * sideways);
-    return std::min(step.brake, kAntiLockShare * free * step.shape.radius);
+    return std::min(step.brake, kAntiLockShare * free * step.shape->radius);
 }
 
 float driven(const TyreInput& in, float spin, float spinPerTorque) {
@@ -140,46 +142,85 @@ int substepsFor(const TyreInput& in) {
     return std::max(substeps, kMinSubsteps);
 }
 
-}  // namespace
+// One wheel's tyre through the step.
+class Lane {
+  public:
+    void start(const TyreInput& in) {
+        substeps_ = substepsFor(in);
+        step_ = Step(in, substeps_);
+        share_ = 1.0f / static_cast<float>(substeps_);
+        patch_ = {in.forwardSpeed, in.sidewaysSpeed};
+        out_ = {};
+        out_.spin = in.spin;
+        sideways_ = 0.0f;
+    }
 
-TyreOutput solveTyre(const TyreInput& in, float& spin) {
-    const int substeps = substepsFor(in);
-    const Step step(in, substeps);
-    const float r = step.shape.radius;
-    const float share = 1.0f / static_cast<float>(substeps);
-    Patch patch{in.forwardSpeed, in.sidewaysSpeed};
-    TyreOutput out;
-    float sideways = 0.0f;
-    for (int i = 0; i < substeps; ++i) {
-        const float brake = brakeTorque(step, sideways);
-        const float brakeStep = brake * step.spinPerTorque;
-        const float free = driven(in, spin, step.spinPerTorque);
+    int substeps() const { return substeps_; }
+    const TyreOutput& out() const { return out_; }
+
+    void substep() {
+        const TyreInput& in = *step_.in;
+        const float r = step_.shape->radius;
+        float& spin = out_.spin;
+        const float brake = brakeTorque(step_, sideways_);
+        const float brakeStep = brake * step_.spinPerTorque;
+        const float free = driven(in, spin, step_.spinPerTorque);
         Forces f;
         if (brakeStep > 0.0f && std::fabs(free) <= brakeStep) {
             // The brake holds the wheel: the patch slides or sticks, up to what the brake can take.
             spin = 0.0f;
-            f = groundForces(step, patch, 0.0f, step.stopHeld);
+            f = groundForces(step_, patch_, 0.0f, step_.stopHeld);
             f.x = std::clamp(f.x, (in.motorTorque - brake) / r, (in.motorTorque + brake) / r);
         } else {
             // Brake first, then the ground answers the wheel's new speed.
             spin = std::copysign(std::fabs(free) - brakeStep, free);  // the brake never turns it back
-            f = groundForces(step, patch, spin * r, step.stopRolling);
-            spin -= f.x * r * step.spinPerTorque;
+            f = groundForces(step_, patch_, spin * r, step_.stopRolling);
+            spin -= f.x * r * step_.spinPerTorque;
         }
-        patch.vx += (in.forwardGravity + f.x * step.perForwardMass) * step.h;
-        patch.vy += (in.sidewaysGravity + f.y * step.perSidewaysMass) * step.h;
-        out.forwardForce += f.x * share;
-        out.sidewaysForce += f.y * share;
-        out.forwardSlip += f.slipX * share;
-        out.sidewaysSlip += f.slipY * share;
-        sideways = f.y;
+        patch_.vx += (in.forwardGravity + f.x * step_.perForwardMass) * step_.h;
+        patch_.vy += (in.sidewaysGravity + f.y * step_.perSidewaysMass) * step_.h;
+        out_.forwardForce += f.x * share_;
+        out_.sidewaysForce += f.y * share_;
+        out_.forwardSlip += f.slipX * share_;
+        out_.sidewaysSlip += f.slipY * share_;
+        sideways_ = f.y;
     }
-    return out;
+
+  private:
+    Step step_;
+    int substeps_ = 0;
+    float share_ = 0.0f;  // of each sub-step in the step's means
+    Patch patch_{0.0f, 0.0f};
+    float sideways_ = 0.0f;  // the last sub-step's sideways force
+    TyreOutput out_;
+};
+
+}  // namespace
+
+void solveTyres(std::span<const TyreInput> in, std::span<TyreOutput> out) {
+    // The wheels' sums do not depend on each other: worked a sub-step of each wheel at a time, the
+    // processor runs them side by side instead of waiting on one wheel's divisions and roots.
+    constexpr std::size_t kLanes = 4;
+    std::array<Lane, kLanes> lanes;
+    for (std::size_t first = 0; first < in.size(); first += kLanes) {
+        const std::size_t count = std::min(kLanes, in.size() - first);
+        int most = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            lanes[k].start(in[first + k]);
+            most = std::max(most, lanes[k].substeps());
+        }
+        for (int i = 0; i < most; ++i)
+            for (std::size_t k = 0; k < count; ++k)
+                if (i < lanes[k].substeps()) lanes[k].substep();
+        for (std::size_t k = 0; k < count; ++k)
+            out[first + k] = lanes[k].out();
+    }
 }
 
-void spinFree(const TyreInput& in, float& spin) {
+float spinFree(const TyreInput& in) {
     const float spinPerTorque = in.seconds * in.shape->perInertia;
-    spin = moveTowards(driven(in, spin, spinPerTorque), 0.0f, std::max(in.brakeTorque, 0.0f) * spinPerTorque);
+    return moveTowards(driven(in, in.spin, spinPerTorque), 0.0f,
+                       std::max(in.brakeTorque, 0.0f) * spinPerTorque);
 }
 
 ScaledCurve::ScaledCurve(const WheelFrictionCurve& curve)

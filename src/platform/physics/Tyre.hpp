@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/physics/WheelSettings.hpp"
 
 namespace engine::detail {
@@ -57,6 +59,7 @@ struct TyreInput {
     // Anti-lock: the brake eases off before the wheel would lock.
     bool antiLock = false;
     float seconds = 0.02f;
+    float spin = 0.0f;  // rad/s, of the wheel at the start of the step
 };
 
 struct TyreOutput {
@@ -64,11 +67,12 @@ struct TyreOutput {
     float sidewaysForce = 0.0f;
     float forwardSlip = 0.0f;
     float sidewaysSlip = 0.0f;
+    float spin = 0.0f;  // at the end of the step
 };
 
-// Advances the wheel's spin (rad/s) and finds the ground forces.
-TyreOutput solveTyre(const TyreInput& input, float& spin);
+// Advances each wheel's spin and finds its ground forces; out has a place for each input.
+void solveTyres(std::span<const TyreInput> in, std::span<TyreOutput> out);
 // A wheel in the air: only the motor, the brake and the bearing drag act on it.
-void spinFree(const TyreInput& input, float& spin);
+float spinFree(const TyreInput& input);
 
 }  // namespace engine::detail

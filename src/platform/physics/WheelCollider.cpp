@@ -222,14 +222,27 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
     }
     std::vector<float>& shares = world.state().wheelShares;
     shareWeight(arms, body.mass(), shares);
+    // The wheels' forces only add up on the body, so each wheel's tyre reads the body's motion as the
+    // step found it: all the tyres are worked out together, then their forces applied.
+    std::vector<detail::TyreContact>& contacts = world.state().tyreContacts;
+    std::vector<detail::TyreInput>& tyres = world.state().tyreInputs;
+    contacts.clear();
+    tyres.clear();
     for (std::size_t i = 0; i < s.wheels.size(); ++i) {
         WheelCollider& wheel = *s.wheels[i];
         wheel.sprungMass_ = shares[i];
-        if (moved)
-            wheel.applyForces(s, grounded, seconds);
-        else
+        if (!moved)
             wheel.spin_ = 0.0f;  // a held car's wheels do not turn
+        else if (!wheel.grounded_)
+            wheel.advanceSpin(seconds);
+        else
+            wheel.meetGround(s, grounded, seconds, contacts.emplace_back(), tyres.emplace_back());
     }
+    std::vector<detail::TyreOutput>& forces = world.state().tyreOutputs;
+    forces.resize(tyres.size());
+    detail::solveTyres(tyres, forces);
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        contacts[i].wheel->applyTyre(s, contacts[i], forces[i], seconds);
 }
 
 void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState& body,
@@ -252,21 +265,22 @@ void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState&
     groundObject_ = ray.object;
 }
 
-void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, float seconds) {
-    if (!grounded_) {
-        advanceSpin(seconds);
-        return;
-    }
+void WheelCollider::meetGround(detail::BodyState& body, int groundedWheels, float seconds,
+                               detail::TyreContact& contact, detail::TyreInput& in) {
     btRigidBody& rb = *body.body;
     const btVector3 com = rb.getCenterOfMassPosition();
     const btVector3 normal = detail::toBt(hit_.normal);
     const btVector3 up = -detail::toBt(mount_.down);
-    const btVector3 contact = detail::toBt(hit_.point);
-    const btVector3 at = detail::toBt(forceAppPoint());
-    btRigidBody* ground =
+    contact.wheel = this;
+    contact.normal = normal;
+    contact.contact = detail::toBt(hit_.point);
+    contact.at = detail::toBt(forceAppPoint());
+    contact.ground =
         const_cast<btRigidBody*>(btRigidBody::upcast(static_cast<const btCollisionObject*>(groundObject_)));
-    btVector3 velocity = rb.getVelocityInLocalPoint(contact - com);
-    if (ground) velocity -= ground->getVelocityInLocalPoint(contact - ground->getCenterOfMassPosition());
+    btVector3 velocity = rb.getVelocityInLocalPoint(contact.contact - com);
+    if (contact.ground)
+        velocity -= contact.ground->getVelocityInLocalPoint(contact.contact -
+                                                            contact.ground->getCenterOfMassPosition());
     const btVector3 gravity = rb.getGravity();  // zero for a body without gravity
 
     // Suspension: the wheel's share of the weight plus spring and damper about the rest point.
@@ -279,48 +293,54 @@ void WheelCollider::applyForces(detail::BodyState& body, int groundedWheels, flo
     // The damper works on how fast the ground closes in on the wheel: the speed along the ground's
     // normal. Along the body's own up a pitched or leaning car at speed would read its forward or
     // sideways speed as the suspension moving.
-    const float load = std::max(0.0f, weight + spring_.spring * (compression - rest) + bump -
-                                          spring_.damper * static_cast<float>(velocity.dot(normal)));
+    contact.load = std::max(0.0f, weight + spring_.spring * (compression - rest) + bump -
+                                      spring_.damper * static_cast<float>(velocity.dot(normal)));
 
     btVector3 forward = quatRotate(detail::toBt(mount_.rotation), btVector3(0, 0, 1));
     forward = (forward - normal * forward.dot(normal));
     if (forward.length2() < 1e-8f)
         forward = normal.cross(quatRotate(detail::toBt(mount_.rotation), btVector3(1, 0, 0)));
     forward.normalize();
-    const btVector3 sideways = normal.cross(forward);
+    contact.forward = forward;
+    contact.sideways = normal.cross(forward);
 
     const float share = 1.0f / static_cast<float>(std::max(groundedWheels, 1));
-    detail::TyreInput in;
     in.shape = &tyre_;
-    in.load = load;
+    in.load = contact.load;
     in.forwardSpeed = static_cast<float>(velocity.dot(forward));
-    in.sidewaysSpeed = static_cast<float>(velocity.dot(sideways));
+    in.sidewaysSpeed = static_cast<float>(velocity.dot(contact.sideways));
     in.forwardGravity = static_cast<float>(gravity.dot(forward));
-    in.sidewaysGravity = static_cast<float>(gravity.dot(sideways));
-    in.forwardMass = effectiveMass(rb, contact - com, forward) * share;
-    in.sidewaysMass = effectiveMass(rb, at - com, sideways) * share;
+    in.sidewaysGravity = static_cast<float>(gravity.dot(contact.sideways));
+    in.forwardMass = effectiveMass(rb, contact.contact - com, forward) * share;
+    in.sidewaysMass = effectiveMass(rb, contact.at - com, contact.sideways) * share;
     in.motorTorque = motorTorque_;
     in.brakeTorque = brakeTorque_;
     in.dampingRate = dampingRate_;
     in.antiLock = antiLock_;
     in.seconds = seconds;
-    const detail::TyreOutput out = detail::solveTyre(in, spin_);
+    in.spin = spin_;
+}
 
+void WheelCollider::applyTyre(detail::BodyState& body, const detail::TyreContact& contact,
+                              const detail::TyreOutput& out, float seconds) {
+    btRigidBody& rb = *body.body;
+    const btVector3 com = rb.getCenterOfMassPosition();
     // The load and the drive and brake forces act at the contact patch, so the body pitches with them;
     // the sideways grip acts at the force point, fixed to the body.
-    const btVector3 atContact = normal * load + forward * out.forwardForce;
-    const btVector3 atPoint = sideways * out.sidewaysForce;
-    rb.applyForce(atContact, contact - com);
-    rb.applyForce(atPoint, at - com);
-    if (ground && !ground->isStaticOrKinematicObject()) {
-        ground->applyForce(-(atContact + atPoint), contact - ground->getCenterOfMassPosition());
+    const btVector3 atContact = contact.normal * contact.load + contact.forward * out.forwardForce;
+    const btVector3 atPoint = contact.sideways * out.sidewaysForce;
+    rb.applyForce(atContact, contact.contact - com);
+    rb.applyForce(atPoint, contact.at - com);
+    if (btRigidBody* ground = contact.ground; ground && !ground->isStaticOrKinematicObject()) {
+        ground->applyForce(-(atContact + atPoint), contact.contact - ground->getCenterOfMassPosition());
         ground->activate(true);
     }
-    hit_.forwardDir = detail::fromBt(forward);
-    hit_.sidewaysDir = detail::fromBt(sideways);
-    hit_.force = load;
+    hit_.forwardDir = detail::fromBt(contact.forward);
+    hit_.sidewaysDir = detail::fromBt(contact.sideways);
+    hit_.force = contact.load;
     hit_.forwardSlip = out.forwardSlip;
     hit_.sidewaysSlip = out.sidewaysSlip;
+    spin_ = out.spin;
     spinAngle_ = wrapAngle360(spinAngle_ + spin_ * seconds * kRad2Deg);
 }
 
@@ -336,7 +356,8 @@ void WheelCollider::advanceSpin(float seconds) {
     in.brakeTorque = brakeTorque_;
     in.dampingRate = dampingRate_;
     in.seconds = seconds;
-    detail::spinFree(in, spin_);
+    in.spin = spin_;
+    spin_ = detail::spinFree(in);
     spinAngle_ = wrapAngle360(spinAngle_ + spin_ * seconds * kRad2Deg);
 }
 

@@ -14,6 +14,7 @@ class Rigidbody;
 namespace detail {
 struct BodyState;
 struct NearRays;
+struct TyreContact;
 struct WorldState;
 }  // namespace detail
 
@@ -102,7 +103,11 @@ class WheelCollider : public Component {
     // A solid disc.
     float inertia() const { return 0.5f * mass_ * radius_ * radius_; }
     void castSuspension(PhysicsWorld& world, const detail::BodyState& body, const detail::NearRays& near);
-    void applyForces(detail::BodyState& body, int groundedWheels, float seconds);
+    // A grounded wheel: its suspension's load, its ground frame and its tyre's input for the step.
+    void meetGround(detail::BodyState& body, int groundedWheels, float seconds, detail::TyreContact& contact,
+                    detail::TyreInput& in);
+    void applyTyre(detail::BodyState& body, const detail::TyreContact& contact, const detail::TyreOutput& out,
+                   float seconds);
     void advanceSpin(float seconds);
     Vec3 forceAppPoint() const;
     void changeInput(float& input, float value);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/Tyre.hpp"
 
@@ -118,17 +119,30 @@ bool near(float actual, float expected) {
     return std::fabs(actual - expected) <= 1e-5f + 1e-4f * std::fabs(expected);
 }
 
-// The recorded answers of the tyre: a cheaper tyre must give the same forces, slips and spin.
+void expectRecorded(const Case& c, const TyreOutput& out, const char* how) {
+    EXPECT_PRED2(near, out.forwardForce, c.out.forwardForce) << c.name << how;
+    EXPECT_PRED2(near, out.sidewaysForce, c.out.sidewaysForce) << c.name << how;
+    EXPECT_PRED2(near, out.forwardSlip, c.out.forwardSlip) << c.name << how;
+    EXPECT_PRED2(near, out.sidewaysSlip, c.out.sidewaysSlip) << c.name << how;
+    EXPECT_PRED2(near, out.spin, c.spinAfter) << c.name << how;
+}
+
+// The recorded answers of the tyre: a cheaper tyre must give the same forces, slips and spin, for a
+// wheel alone and for wheels worked out together, which take different numbers of sub-steps.
 TEST(Tyre, GivesItsRecordedAnswers) {
+    std::vector<TyreInput> all;
     for (const Case& c : kCases) {
-        float spin = c.spin;
-        const TyreOutput out = engine::detail::solveTyre(c.in, spin);
-        EXPECT_PRED2(near, out.forwardForce, c.out.forwardForce) << c.name;
-        EXPECT_PRED2(near, out.sidewaysForce, c.out.sidewaysForce) << c.name;
-        EXPECT_PRED2(near, out.forwardSlip, c.out.forwardSlip) << c.name;
-        EXPECT_PRED2(near, out.sidewaysSlip, c.out.sidewaysSlip) << c.name;
-        EXPECT_PRED2(near, spin, c.spinAfter) << c.name;
+        TyreInput in = c.in;
+        in.spin = c.spin;
+        all.push_back(in);
+        TyreOutput out;
+        engine::detail::solveTyres({&in, 1}, {&out, 1});
+        expectRecorded(c, out, " alone");
     }
+    std::vector<TyreOutput> together(all.size());
+    engine::detail::solveTyres(all, together);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        expectRecorded(kCases[i], together[i], " together");
 }
 
 }  // namespace
