@@ -222,6 +222,19 @@ TEST_F(AttractMode, TheDemosDriveCityAndHighwayInTurnAndATapOnTheHudEndsOneWitho
     expectTheMenuAsItWas();
 }
 
+// A player who comes back while the demo's scene still loads gets the menu as soon as that scene is up.
+TEST_F(AttractMode, InputWhileTheDemoLoadsBringsTheMenuBackOnceItsSceneIsUp) {
+    startAtTheMenu();
+    // The garage's own loading screen goes first.
+    ASSERT_TRUE(runUntil(DemoDrive::running, game::AttractMode::kIdleSeconds + 5.0f));
+    frames(2, kDt);
+    ASSERT_TRUE(loadingShown());
+    engine::Input::injectPointer({engine::PointerPhase::Down, 0, {600, 300}});
+    engine::Input::injectPointer({engine::PointerPhase::Up, 0, {600, 300}});
+    expectTheMenuAsItWas();
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), "Scene"), 1);
+}
+
 // A drive that stops (as a wreck stops it, slowing time to a standstill) ends the demo: its result panel
 // is not the demo's to show, and the menu comes back as it was.
 TEST_F(AttractMode, ADriveThatStopsEndsTheDemo) {
