@@ -36,6 +36,14 @@ State& state() {
     return instance;
 }
 
+bool inUse(const State& s) {
+    const auto down = [](bool held) { return held; };
+    const auto pointerDown = [](const auto& pointer) { return pointer.second; };
+    const auto off = [](float axis) { return axis != 0.0f; };
+    return !s.keyQueue.empty() || !s.pointerQueue.empty() || std::ranges::any_of(s.held, down) ||
+           std::ranges::any_of(s.pointersHeld, pointerDown) || std::ranges::any_of(s.axes, off);
+}
+
 std::size_t index(Key key) {
     return static_cast<std::size_t>(key);
 }
@@ -183,18 +191,6 @@ std::uint64_t Input::lastUseFrame() {
 void Input::noteUse() {
     state().lastUseFrame = Time::frameCount();
 }
-
-namespace {
-
-bool inUse(const State& s) {
-    auto on = [](bool held) { return held; };
-    return !s.keyQueue.empty() || !s.pointerQueue.empty() || std::any_of(s.held.begin(), s.held.end(), on) ||
-           std::any_of(s.pointersHeld.begin(), s.pointersHeld.end(),
-                       [](const auto& p) { return p.second; }) ||
-           std::any_of(s.axes.begin(), s.axes.end(), [](float axis) { return axis != 0.0f; });
-}
-
-}  // namespace
 
 void Input::beginFrame() {
     State& s = state();
