@@ -5,17 +5,22 @@
 // that shows what the rest adds. With a display (run under xvfb-run), whole frames of the city at
 // 1280x720 while the car drives down its street, at each quality level: fps, draw calls and triangles,
 // and the simulation's share of the 16.7 ms frame apart from the render hook's (physics, the traffic
-// and the game's code); and the same at quality 1 in the city free ride with 50 and 100 traffic cars.
+// and the game's code); the same at quality 1 in the city free ride with 50 and 100 traffic cars; and
+// the frames of each task of the first level at quality 1 while the task runs, with the first level's
+// city free ride, from the same start with the same inputs, as the peer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hud/RebirthPanel.hpp"
+#include "levels/LevelContent.hpp"
 #include "levels/LevelManager.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
@@ -25,6 +30,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/time/Time.hpp"
 #include "platform/window/Display.hpp"
 #include "scenes/CityBuilder.hpp"
 #include "scenes/DrivingScene.hpp"
@@ -97,6 +103,22 @@ void buildCityPeer(benchmark::State& state) {
     build(state, "City", buildCityAlone, false);
 }
 
+// The shipped levels in the level manager, as the game's start-up puts them, and the first one chosen
+// to drive `kind`; none when the content has no levels.
+game::Level* chooseFirstLevel(game::LevelType kind) {
+    std::vector<game::Level> levels = game::loadLevelContent().levels;
+    if (levels.empty()) return nullptr;
+    const std::string first = levels.front().id;
+    GameObject& object = GameObject::create("LevelManager");
+    object.setActive(false);
+    object.addComponent<game::LevelManager>().setLevels(std::move(levels));
+    object.setActive(true);
+    game::Level* level = game::LevelManager::instance->activeLevel.get();
+    if (!level || level->id != first) return nullptr;
+    level->startingMode(kind);
+    return level;
+}
+
 // Building "Scene" for a task of the first level, as the level panel starts it: the task's markers,
 // countdown and traffic (the park task's parked cars too) are all in place when the build ends.
 void buildTaskScene(benchmark::State& state) {
@@ -105,8 +127,10 @@ void buildTaskScene(benchmark::State& state) {
     Clock::duration total{};
     for (auto _ : state) {
         Engine engine;
-        GameObject::create("LevelManager").addComponent<game::LevelManager>();
-        game::LevelManager::instance->activeLevel->startingMode(kind);
+        if (!chooseFirstLevel(kind)) {
+            state.SkipWithError("no first level in the content");
+            return;
+        }
         const auto start = Clock::now();
         const bool built = load(engine, "Scene", scenes::buildDrivingScene);
         total += Clock::now() - start;
@@ -130,37 +154,59 @@ std::function<void(Args...)> timed(std::function<void(Args...)> hook, Clock::dur
     };
 }
 
+// The drive: four seconds down the street, then four braking and backing up, and again, so that the
+// view stays in the same stretch of the city whatever the kind.
+void steer(std::int64_t frame) {
+    const bool ahead = frame / 240 % 2 == 0;
+    Input::injectKey(Key::W, ahead);
+    Input::injectKey(Key::S, !ahead);
+}
+
+// Whether the task is still being driven: no result or continuation on screen, time running.
+bool taskRunning() {
+    const game::GameManager* manager = game::GameManager::instance.get();
+    const game::RebirthPanel* offer = game::RebirthPanel::instance.get();
+    const auto shown = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    return manager && Time::timeScale() == 1.0f && !shown(manager->levelCompleted.panel) &&
+           !shown(manager->levelFailed.panel) && !(offer && shown(offer->panel));
+}
+
 // Frames of the city while the car drives down its street; with `traffic` cars of the pool brought to
-// life by the game manager, as the city free ride at that density does.
-// A task kind drives its own traffic, markers and displays.
+// life by the game manager, as the city free ride at that density does. With a kind, the first level's
+// drive of that kind with its own traffic, markers and displays, which must still run at the end.
 void runCityFrames(benchmark::State& state, int quality, int traffic,
-                   game::LevelType kind = game::LevelType::FreeRide) {
+                   std::optional<game::LevelType> kind = std::nullopt) {
     Quality::setLevel(quality);
     Engine engine;
     display->attach(engine);
-    if (traffic > 0 || kind != game::LevelType::FreeRide) {
-        GameObject::create("LevelManager").addComponent<game::LevelManager>();
-        game::Level& level = *game::LevelManager::instance->activeLevel;
-        level.startingMode(kind);
-        if (traffic > 0) level.freeRideTrafficDensity = traffic;
+    if (traffic > 0 || kind) {
+        game::Level* level = chooseFirstLevel(kind.value_or(game::LevelType::FreeRide));
+        if (!level) {
+            state.SkipWithError("no first level in the content");
+            return;
+        }
+        if (traffic > 0) level->freeRideTrafficDensity = traffic;
     }
     if (!load(engine, "Scene", scenes::buildDrivingScene)) {
         state.SkipWithError("the city was not built");
         return;
     }
-    Input::injectKey(Key::W, true);
-    for (int i = 0; i < 60; ++i)
+    std::int64_t frame = 0;
+    for (; frame < 60; ++frame) {
+        steer(frame);
         engine.runFrame(kFrame);
+    }
     Clock::duration render{}, frames{};
     engine.render = timed(engine.render, render);
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
+        steer(frame++);
         const auto start = Clock::now();
         engine.runFrame(kFrame);
         frames += Clock::now() - start;
         display->present();
-        // Down the street and back to the start now and then, so the view stays in the city.
-        if (state.iterations() % 240 == 0) Input::injectKey(Key::S, true);
     }
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     Input::reset();
     const double n = static_cast<double>(state.iterations());
     const FrameStats& stats = display->renderer().stats();
@@ -169,6 +215,10 @@ void runCityFrames(benchmark::State& state, int quality, int traffic,
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["render_ms"] = millis(render) / n;
     state.counters["simulation_share"] = (millis(frames) - millis(render)) / n / kFrameBudgetMs;
+    // The work of every thread, the software rasteriser's too: steadier than fps on a busy machine.
+    state.counters["process_cpu_ms"] = cpuMs / n;
+    if (kind && kind != game::LevelType::FreeRide && !taskRunning())
+        state.SkipWithError("the task ended during the frames");
     if (traffic == 0) return;
     const auto driving = GameObject::findObjectsOfType<game::CarAISystem>();
     state.counters["traffic_cars"] = static_cast<double>(driving.size());
@@ -187,6 +237,12 @@ void taskFrames(benchmark::State& state) {
     const auto kind = static_cast<game::LevelType>(state.range(0));
     state.SetLabel(std::string(game::levelTypeName(kind)));
     runCityFrames(state, 1, 0, kind);
+}
+
+// The peer of the task frames: the first level's city free ride at its own traffic density.
+void freeRideFrames(benchmark::State& state) {
+    state.SetLabel("FreeRide");
+    runCityFrames(state, 1, 0, game::LevelType::FreeRide);
 }
 
 }  // namespace
@@ -225,6 +281,9 @@ int main(int argc, char** argv) {
             ->Arg(static_cast<int>(game::LevelType::Park))
             ->Arg(static_cast<int>(game::LevelType::Drift))
             ->Arg(static_cast<int>(game::LevelType::Highway))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("task_frame_quality_1/free_ride_peer", freeRideFrames)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark("city_frame_quality_1/traffic", cityTrafficFrames)
