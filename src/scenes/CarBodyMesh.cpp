@@ -18,8 +18,6 @@ namespace meshes = engine::meshes;
 
 using Ring = std::vector<Vec3>;
 
-constexpr int kSectionPoints = 28;
-constexpr int kStations = 56;
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 Vec3 normalised(Vec3 v) {
@@ -32,13 +30,14 @@ float signedPower(float v, float power) {
 }
 
 // The stations along the car: evenly spread, and closer over the arches, where the underside curves.
-std::vector<float> stations(const CarShape& s) {
+std::vector<float> stations(const CarShape& s, const BodyDetail& detail) {
     std::vector<float> z;
-    for (int i = 0; i <= kStations; ++i)
-        z.push_back(s.along(static_cast<float>(i) / kStations));
+    for (int i = 0; i <= detail.stations; ++i)
+        z.push_back(s.along(static_cast<float>(i) / static_cast<float>(detail.stations)));
+    const int arch = detail.archStations;
     for (float axle : s.axleZ)
-        for (int i = -12; i <= 12; ++i) {
-            const float at = axle + s.archRadius * static_cast<float>(i) / 12.0f;
+        for (int i = -arch; i <= arch; ++i) {
+            const float at = axle + s.archRadius * static_cast<float>(i) / static_cast<float>(arch);
             if (at > s.rear() && at < s.front()) z.push_back(at);
         }
     std::ranges::sort(z);
@@ -48,12 +47,12 @@ std::vector<float> stations(const CarShape& s) {
 }
 
 // A rounded-box section (a superellipse) between two heights.
-Ring section(float z, float halfWidth, float lowY, float highY, float roundness) {
+Ring section(float z, float halfWidth, float lowY, float highY, float roundness, int points) {
     Ring ring;
     const float middle = (lowY + highY) * 0.5f, halfHeight = (highY - lowY) * 0.5f;
     const float power = 2.0f / roundness;
-    for (int i = 0; i < kSectionPoints; ++i) {
-        const float angle = kTau * static_cast<float>(i) / kSectionPoints;
+    for (int i = 0; i < points; ++i) {
+        const float angle = kTau * static_cast<float>(i) / static_cast<float>(points);
         ring.push_back({halfWidth * signedPower(std::cos(angle), power),
                         middle + halfHeight * signedPower(std::sin(angle), power), z});
     }
@@ -62,12 +61,13 @@ Ring section(float z, float halfWidth, float lowY, float highY, float roundness)
 
 // Each section runs from the sills to the belt; over an arch its lower points are lifted to the arch's
 // line, so the side above the arch keeps its shape and the wheel shows below.
-void lowerBody(MeshData& data, const CarShape& s) {
+void lowerBody(MeshData& data, const CarShape& s, const BodyDetail& detail) {
     std::vector<Ring> rings;
-    for (float z : stations(s)) {
+    for (float z : stations(s, detail)) {
         const float scale = s.endScale(z), low = s.bottom, high = s.beltY(z);
         const float middle = (low + high) * 0.5f, half = (high - low) * 0.5f * (0.6f + 0.4f * scale);
-        Ring ring = section(z, s.halfWidth(z) * scale, middle - half, middle + half, s.style.roundness);
+        Ring ring = section(z, s.halfWidth(z) * scale, middle - half, middle + half, s.style.roundness,
+                            detail.sectionPoints);
         const float arch = s.underY(z);
         for (Vec3& p : ring)
             p.y = std::max(p.y, arch);
@@ -101,14 +101,14 @@ void glassHouse(MeshData& data, const CarShape& s) {
 }
 
 // The roof panel over the glass, from the top of the rear window to the top of the windscreen.
-void roofPanel(MeshData& data, const CarShape& s) {
+void roofPanel(MeshData& data, const CarShape& s, const BodyDetail& detail) {
     const float from = s.along(s.style.roofRear) - s.length * CarShape::kRoofOverhang;
     const float to = s.along(s.style.roofFront) + s.length * CarShape::kRoofOverhang;
     std::vector<Ring> rings;
     for (int i = 0; i <= 12; ++i) {
         const float z = from + (to - from) * i / 12.0f, y = s.glassTopY(z);
         const float half = s.cabinWidth() * 0.5f + 0.015f;
-        rings.push_back(section(z, half, y - 0.03f, y + CarShape::kRoofPanel, 6.0f));
+        rings.push_back(section(z, half, y - 0.03f, y + CarShape::kRoofPanel, 6.0f, detail.sectionPoints));
     }
     data.loft(rings);
 }
@@ -243,11 +243,11 @@ MeshPtr MeshData::mesh() const {
     return std::make_shared<engine::Mesh>(positions, normals, indices);
 }
 
-BodyMeshes buildBodyMeshes(const CarShape& shape) {
+BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail) {
     BodyMeshes body;
-    lowerBody(body.shell, shape);
+    lowerBody(body.shell, shape, detail);
     MeshData paint = body.shell, glass;
-    roofPanel(paint, shape);
+    roofPanel(paint, shape, detail);
     glassHouse(glass, shape);
     body.paint = withPieces(paint, mirrors(shape));
     body.glass = glass.mesh();

@@ -37,6 +37,15 @@ struct BodyMeshes {
     MeshData shell;
 };
 
-BodyMeshes buildBodyMeshes(const CarShape& shape);
+// How finely a body is lofted: points round each section, stations along the car and, over each arch,
+// on either side of the axle. Traffic is seen from further off and in numbers, so it takes fewer.
+struct BodyDetail {
+    int sectionPoints = 28;
+    int stations = 56;
+    int archStations = 12;
+};
+inline constexpr BodyDetail kTrafficDetail{16, 24, 6};
+
+BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail = {});
 
 }  // namespace scenes

@@ -94,10 +94,7 @@ void lampPair(Transform& car, Transform& holder, std::string name, Vec3 size, Co
 
 void buildLamps(game::CarMovement& car, const CarShape& s) {
     game::CarLights& lights = car.lights;
-    const auto lampAt = [&](float z, float inset) {
-        const float scale = s.endScale(z), low = s.underY(z), high = s.beltY(z);
-        return Vec3{s.halfWidth(z) * scale * 0.62f, low + (high - low) * 0.68f, z + inset};
-    };
+    const auto lampAt = [&](float z, float inset) { return s.lampAt(z) + Vec3{0.0f, 0.0f, inset}; };
     if (lights.frontLight.lightOn)
         lampPair(car.transform(), lights.frontLight.lightOn->transform(), "HeadLamp",
                  {0.30f, 0.09f, kLampDepth}, kHeadLamp, lampAt(s.front(), kLampDepth * 0.5f));
@@ -211,6 +208,11 @@ Vec3 CarShape::eye() const {
 Vec3 CarShape::steeringWheel() const {
     const Vec3 at = eye();
     return {at.x, beltY(at.z) - 0.02f, at.z + 0.42f};
+}
+
+Vec3 CarShape::lampAt(float z) const {
+    const float low = underY(z), high = beltY(z);
+    return {halfWidth(z) * endScale(z) * 0.62f, low + (high - low) * 0.68f, z};
 }
 
 PaintedParts buildCarModel(game::CarMovement& car, const game::CarContent& content, Color paint,

@@ -64,6 +64,8 @@ struct CarShape {
     // Where the driver's eyes are, and the steering wheel in front of them.
     engine::Vec3 eye() const;
     engine::Vec3 steeringWheel() const;
+    // The right-hand lamp of the pair at an end of the body (z the nose or the tail).
+    engine::Vec3 lampAt(float z) const;
 
     static constexpr float kRoofPanel = 0.03f;
     // The roof panel reaches this share of the length past the roof's flat, over the glass.

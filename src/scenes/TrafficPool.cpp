@@ -22,6 +22,7 @@ using engine::Transform;
 using engine::Vec3;
 
 constexpr Color kTrim{0.07f, 0.08f, 0.1f, 1.0f};
+constexpr Color kGlass{0.07f, 0.09f, 0.12f, 1.0f};
 constexpr Color kHeadLamp{2.4f, 2.4f, 2.1f, 1.0f};
 constexpr Color kTailLamp{1.4f, 0.08f, 0.06f, 1.0f};
 constexpr Color kTyre{0.06f, 0.06f, 0.07f, 1.0f};
@@ -93,6 +94,7 @@ GameObject& trafficCar(int number, const game::TrafficStyle& style, const game::
     GameObject& paint = drawn(object.transform(), "Body", model.body, kPrimer, true);
     paint.addComponent<game::MeshVisibleController>();
     driver.body = paint;
+    drawn(object.transform(), "Glass", model.glass, kGlass, true);
     drawn(object.transform(), "Trim", model.trim, kTrim, true);
     drawn(object.transform(), "HeadLamps", model.headLamps, kHeadLamp, false);
     drawn(object.transform(), "TailLamps", model.tailLamps, kTailLamp, false);
@@ -114,7 +116,7 @@ std::vector<engine::Ref<GameObject>> buildTrafficPool(int count) {
     std::vector<TrafficCarModel> models;
     for (const game::TrafficStyle& style : content.styles) {
         chassis.push_back(content.chassis(style));
-        models.push_back(TrafficCarModel::of(style, CarShape::of(chassis.back()).groundY));
+        models.push_back(TrafficCarModel::of(style, chassis.back()));
     }
     const TrafficWheelModel wheel = TrafficWheelModel::of(content.wheels.wheel.radius);
     for (int i = 0; i < count; ++i) {

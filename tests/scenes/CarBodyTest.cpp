@@ -15,6 +15,8 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "scenes/CarBodyStyle.hpp"
 #include "scenes/CarModel.hpp"
+#include "scenes/TrafficCarModel.hpp"
+#include "traffic/TrafficContent.hpp"
 #include "vehicle/CarConfig.hpp"
 
 namespace {
@@ -174,6 +176,35 @@ TEST_F(CarBody, TheBodyIsOneMeshPerMaterial) {
     for (int i = 0; i < car.transform().childCount(); ++i)
         bodyRenderers += car.transform().child(i)->gameObject().getComponent<engine::MeshRenderer>() ? 1 : 0;
     EXPECT_LE(bodyRenderers, 6) << "body parts merged per material (plus the two tail lamps)";
+}
+
+// Traffic rides on lofted bodies of its own styles, each closed and clear of its wheels at rest and at
+// the lowest ride height, and filling the box its collider is: the top at the style's height, within
+// its length and (but for the mirrors) its width.
+TEST_F(CarBody, EachTrafficStyleHasItsOwnBodyClearOfItsWheelsAndTheSizeOfItsCollider) {
+    const game::TrafficContent traffic = game::loadTrafficContent();
+    ASSERT_EQ(traffic.styles.size(), 5u);
+    for (const game::TrafficStyle& style : traffic.styles) {
+        const game::CarContent chassis = traffic.chassis(style);
+        const CarShape shape = scenes::trafficCarShape(style, chassis);
+        EXPECT_EQ(shape.style.id, style.id) << "drawn with the default body";
+        const MeshData shell = scenes::buildBodyMeshes(shape, scenes::kTrafficDetail).shell;
+        ASSERT_GT(volume(shell), 0.0f) << style.id;
+        const Solid body(shell);
+        const float radius = chassis.wheel.radius, target = chassis.wheel.spring.targetPosition;
+        int clashes = 0;
+        for (const Vec3& mount : chassis.wheelPositions)
+            for (float d : {chassis.wheel.suspensionDistance, game::Constants::SUSPENSION_HEIGHT::MIN})
+                for (const Vec3& p : tyrePoints({mount.x, mount.y - d * (1.0f - target), mount.z}, radius,
+                                                radius * 0.7f, 0.0f))
+                    clashes += body.contains(p) ? 1 : 0;
+        EXPECT_EQ(clashes, 0) << style.id << ": tyre points inside the body";
+        const engine::Bounds& drawn = scenes::TrafficCarModel::of(style, chassis).body->bounds();
+        EXPECT_NEAR(drawn.max.y - shape.groundY, style.size.y, 0.05f) << style.id;
+        EXPECT_LE(drawn.max.z - drawn.min.z, style.size.z + 0.01f) << style.id;
+        EXPECT_GT(drawn.max.z - drawn.min.z, style.size.z - 0.1f) << style.id;
+        EXPECT_LE(drawn.max.x - drawn.min.x, style.size.x + 0.3f) << style.id;
+    }
 }
 
 TEST(CarBodyStyles, ABadEntryIsLeftOutWithALineNamingTheFileAndField) {

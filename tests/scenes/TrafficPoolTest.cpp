@@ -75,8 +75,8 @@ TEST_F(TrafficPoolTest, CarsOfOneStyleShareTheirMeshesSoTheyDrawTogether) {
             meshes.insert(renderer->mesh.get());
             ++renderers;
         }
-    // Five styles of four parts each and one wheel of tyre and rim, however many cars there are.
-    EXPECT_LE(meshes.size(), 5u * 4u + 2u);
+    // Five styles of five parts each and one wheel of tyre and rim, however many cars there are.
+    EXPECT_LE(meshes.size(), 5u * 5u + 2u);
     EXPECT_GT(renderers, 12u * 8u);
 }
 
