@@ -1,6 +1,8 @@
 #include "scenes/CityBuilder.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +39,20 @@ constexpr float kPaintThickness = 0.01f;
 constexpr float kPaintWidth = 0.15f;
 constexpr float kDash = 3.0f;
 constexpr float kDashGap = 6.0f;
-// Window bands round the buildings, one a storey.
+// Window panes on every front, in rows a storey apart, and a shop window along each front's ground
+// floor. Panes stand just off the wall so they never flicker on it.
 constexpr float kStorey = 3.5f;
-constexpr float kWindowHeight = 1.3f;
-constexpr float kWindowDepth = 0.06f;
+constexpr float kSill = 0.9f;
+constexpr float kPaneHeight = 1.6f;
+constexpr float kPaneWidth = 1.4f;
+constexpr float kPanePitch = 3.2f;
+constexpr float kPaneOffset = 0.04f;
+constexpr float kShopBottom = 0.5f;
+constexpr float kShopHeight = 2.2f;
+// What a shop window leaves of its front at the corners.
+constexpr float kShopCorner = 1.5f;
+// The pavement's band along the kerb of a block of buildings; lawns lie inside it, round the buildings.
+constexpr float kWalkWidth = 2.0f;
 constexpr float kGrassSize = 3000.0f;
 constexpr int kDistrictBlocks = 3;
 
@@ -63,11 +75,30 @@ GameObject& meshChild(GameObject& map, std::string name, MeshPtr mesh, Color col
     return object;
 }
 
+void collide(GameObject& object, const MeshPtr& mesh) {
+    object.addComponent<engine::MeshCollider>().setMesh(mesh->positions(), mesh->indices());
+}
+
 // A drawn mesh that also collides as one static body.
 void solidChild(GameObject& map, std::string name, const std::vector<MeshPiece>& pieces, Color color) {
     MeshPtr mesh = meshes::merge(pieces);
-    GameObject& object = meshChild(map, std::move(name), mesh, color);
-    object.addComponent<engine::MeshCollider>().setMesh(mesh->positions(), mesh->indices());
+    collide(meshChild(map, std::move(name), mesh, color), mesh);
+}
+
+// The outline drawn in by `by` on every side: blocks are near rectangles, so a scale about the middle
+// along each axis does.
+std::vector<Vec2> inset(const std::vector<Vec2>& outline, float by) {
+    Vec2 low = outline.front(), high = outline.front();
+    for (Vec2 p : outline) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    const Vec2 middle = (low + high) * 0.5f, half = (high - low) * 0.5f;
+    const Vec2 scale{std::max(half.x - by, 0.0f) / half.x, std::max(half.y - by, 0.0f) / half.y};
+    std::vector<Vec2> drawnIn;
+    for (Vec2 p : outline)
+        drawnIn.push_back(middle + Vec2{(p.x - middle.x) * scale.x, (p.y - middle.y) * scale.y});
+    return drawnIn;
 }
 
 // The quads between two parallel closed lines, each raised into a block of its own.
@@ -116,10 +147,58 @@ void addBayMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
     }
 }
 
-void addWindows(std::vector<MeshPiece>& windows, const CityLayout::Building& building) {
-    const Vec3 size{building.size.x + kWindowDepth, kWindowHeight, building.size.y + kWindowDepth};
-    for (float y = kStorey; y + kWindowHeight + 1.0f < building.height; y += kStorey)
-        windows.push_back(boxPiece(ground(building.centre, y + kWindowHeight * 0.5f), size));
+// Flat panes put together into one mesh.
+struct Panes {
+    std::vector<Vec3> positions, normals;
+    std::vector<std::uint32_t> indices;
+
+    // A rectangle facing `out`, `across` its horizontal direction.
+    void add(Vec3 centre, Vec3 out, Vec3 across, float width, float height) {
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        const Vec3 side = across * (width * 0.5f), up{0.0f, height * 0.5f, 0.0f};
+        for (const Vec3& corner :
+             {centre - side - up, centre + side - up, centre + side + up, centre - side + up}) {
+            positions.push_back(corner);
+            normals.push_back(out);
+        }
+        // Wound so that the face looks out.
+        const bool flip = engine::dot(engine::cross(side, up), out) < 0.0f;
+        const std::uint32_t b = flip ? first + 3 : first + 1, d = flip ? first + 1 : first + 3;
+        indices.insert(indices.end(), {first, b, first + 2, first, first + 2, d});
+    }
+    MeshPtr mesh() const { return std::make_shared<engine::Mesh>(positions, normals, indices); }
+};
+
+// One front of a building: its middle at ground level, the way it faces and its width.
+struct Front {
+    Vec3 middle, out, across;
+    float width;
+};
+
+void addFrontWindows(Panes& panes, const Front& front, float height) {
+    const Vec3 wall = front.middle + front.out * kPaneOffset;
+    if (front.width > kShopCorner * 3.0f)
+        panes.add(wall + Vec3{0.0f, kShopBottom + kShopHeight * 0.5f, 0.0f}, front.out, front.across,
+                  front.width - kShopCorner * 2.0f, kShopHeight);
+    const int count = static_cast<int>(front.width / kPanePitch);
+    const float pitch = front.width / static_cast<float>(std::max(count, 1));
+    for (float floor = kStorey; floor + kSill + kPaneHeight + 1.0f < height; floor += kStorey)
+        for (int i = 0; i < count; ++i) {
+            const float along = -front.width * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
+            panes.add(wall + front.across * along + Vec3{0.0f, floor + kSill + kPaneHeight * 0.5f, 0.0f},
+                      front.out, front.across, kPaneWidth, kPaneHeight);
+        }
+}
+
+void addWindows(Panes& panes, const CityLayout::Building& building) {
+    const Vec3 centre = ground(building.centre);
+    const float halfX = building.size.x * 0.5f, halfZ = building.size.y * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        addFrontWindows(panes, {centre + Vec3{side * halfX, 0, 0}, {side, 0, 0}, {0, 0, 1}, building.size.y},
+                        building.height);
+        addFrontWindows(panes, {centre + Vec3{0, 0, side * halfZ}, {0, 0, side}, {1, 0, 0}, building.size.x},
+                        building.height);
+    }
 }
 
 // Buildings and their windows, one mesh per material in each district of kDistrictBlocks x
@@ -130,35 +209,36 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
     const float district = grid.spacing * kDistrictBlocks;
     const int across = (grid.linesX - 2) / kDistrictBlocks + 1;
     const int down = (grid.linesZ - 2) / kDistrictBlocks + 1;
-    // Per district: one list per colour, then the windows.
-    std::vector<std::vector<MeshPiece>> pieces(static_cast<std::size_t>(across * down) *
-                                               (colours.size() + 1));
+    // Per district: one list per colour, and the windows.
+    const auto districts = static_cast<std::size_t>(across * down);
+    std::vector<std::vector<MeshPiece>> pieces(districts * colours.size());
+    std::vector<Panes> windows(districts);
     for (const CityLayout::Building& building : layout.buildings()) {
         const int x =
             std::clamp(static_cast<int>((building.centre.x - grid.originX) / district), 0, across - 1);
         const int z =
             std::clamp(static_cast<int>((building.centre.y - grid.originZ) / district), 0, down - 1);
-        const std::size_t first = static_cast<std::size_t>(x * down + z) * (colours.size() + 1);
+        const auto place = static_cast<std::size_t>(x * down + z);
         const Vec3 size{building.size.x, building.height, building.size.y};
-        pieces[first + static_cast<std::size_t>(building.colour)].push_back(
+        pieces[place * colours.size() + static_cast<std::size_t>(building.colour)].push_back(
             boxPiece(ground(building.centre, building.height * 0.5f), size));
-        addWindows(pieces[first + colours.size()], building);
+        addWindows(windows[place], building);
     }
     GameObject& buildings = GameObject::create("Buildings");
     buildings.transform().setParent(&map.transform(), false);
     std::vector<MeshPiece> solid;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].empty()) continue;
-        const std::size_t material = i % (colours.size() + 1);
-        const std::string name = "District" + std::to_string(i / (colours.size() + 1) + 1);
+        const std::size_t material = i % colours.size();
+        const std::string name = "District" + std::to_string(i / colours.size() + 1);
         const MeshPtr mesh = meshes::merge(pieces[i]);
-        if (material == colours.size()) {
-            meshChild(buildings, name + "Windows", mesh, kWindows, false);
-            continue;
-        }
         meshChild(buildings, name + "Buildings" + std::to_string(material + 1), mesh, colours[material]);
         solid.push_back(piece(mesh));
     }
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (!windows[i].indices.empty())
+            meshChild(buildings, "District" + std::to_string(i + 1) + "Windows", windows[i].mesh(), kWindows,
+                      false);
     const MeshPtr all = meshes::merge(solid);
     buildings.addComponent<engine::MeshCollider>().setMesh(all->positions(), all->indices());
 }
@@ -179,12 +259,17 @@ void buildGround(GameObject& map, const CityLayout& layout) {
 }
 
 void buildOpenGround(GameObject& map, const CityLayout& layout) {
-    std::vector<MeshPiece> squares, lot, pavements;
+    const float kerb = layout.road().kerbHeight;
+    std::vector<MeshPiece> squares, lot, pavements, lawns;
     for (const CityLayout::Block& block : layout.blocks()) {
         switch (block.kind) {
-            case CityLayout::BlockKind::Buildings:
-                pavements.push_back(piece(meshes::prism(block.outline, layout.road().kerbHeight)));
+            case CityLayout::BlockKind::Buildings: {
+                // A pavement along the kerb, grass inside it round the buildings.
+                const std::vector<Vec2> lawn = inset(block.outline, kWalkWidth);
+                addBand(pavements, block.outline, lawn, kerb);
+                lawns.push_back(piece(meshes::prism(lawn, kerb)));
                 break;
+            }
             case CityLayout::BlockKind::Square:
                 squares.push_back(piece(meshes::prism(block.outline, kFlatHeight)));
                 break;
@@ -193,9 +278,13 @@ void buildOpenGround(GameObject& map, const CityLayout& layout) {
                 break;
         }
     }
-    addBand(pavements, layout.ringOutline(0.0f), layout.ringOutline(layout.road().pavementWidth),
-            layout.road().kerbHeight);
-    solidChild(map, "Pavements", pavements, kPavement);
+    addBand(pavements, layout.ringOutline(0.0f), layout.ringOutline(layout.road().pavementWidth), kerb);
+    // Pavements and lawns are drawn apart and collide as one.
+    const MeshPtr walks = meshes::merge(pavements), grass = meshes::merge(lawns);
+    GameObject& pavement = meshChild(map, "Pavements", walks, kPavement);
+    meshChild(map, "Lawns", grass, kGrass, false);
+    const MeshPiece both[] = {piece(walks), piece(grass)};
+    collide(pavement, meshes::merge(both));
     meshChild(map, "Squares", meshes::merge(squares), kSquare, false);
     meshChild(map, "ParkingLot", meshes::merge(lot), kLot, false);
 }

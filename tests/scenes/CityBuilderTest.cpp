@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,22 @@ class CityBuilderTest : public testing_support::DriveFixture {
         const auto hit = engine::physics().raycast({point.x, 200.0f, point.y}, Vec3::down());
         if (!hit) return std::nullopt;
         return hit->point.y;
+    }
+
+    // Whether a face of the named object's mesh lies over the point, seen from above.
+    static bool covers(const char* name, Vec2 point) {
+        const engine::Mesh& mesh = *GameObject::find(name)->getComponent<engine::MeshRenderer>()->mesh;
+        const auto& p = mesh.positions();
+        const auto& index = mesh.indices();
+        const auto edge = [&](Vec3 a, Vec3 b) {
+            return (b.x - a.x) * (point.y - a.z) - (b.z - a.z) * (point.x - a.x);
+        };
+        for (std::size_t i = 0; i + 2 < index.size(); i += 3) {
+            const Vec3 a = p[index[i]], b = p[index[i + 1]], c = p[index[i + 2]];
+            const float ab = edge(a, b), bc = edge(b, c), ca = edge(c, a);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
+        }
+        return false;
     }
 
     std::optional<CityLayout> layout;
@@ -85,6 +105,71 @@ TEST_F(CityBuilderTest, StreetsKerbsBuildingsAndTheWallAreSolidWhereTheyStand) {
     const auto wall = engine::physics().raycast({west + 30.0f, 1.0f, start.z}, Vec3::left());
     ASSERT_TRUE(wall);
     EXPECT_NEAR(wall->point.x, west - layout->road().halfWidth - layout->road().pavementWidth, 0.05f);
+}
+
+// The tallest building: on each of its four fronts rows of panes a storey apart up to under its roof,
+// just off the wall and facing out, and a shop window along the ground floor.
+TEST_F(CityBuilderTest, EveryFrontOfABuildingHasRowsOfWindowsFacingOut) {
+    build();
+    const auto buildings = layout->buildings();
+    const CityLayout::Building& tower = *std::ranges::max_element(
+        buildings, [](const auto& a, const auto& b) { return a.height < b.height; });
+    const Vec3 centre{tower.centre.x, 0.0f, tower.centre.y},
+        half{tower.size.x * 0.5f, 0.0f, tower.size.y * 0.5f};
+    std::map<std::pair<int, int>, std::set<int>> rows;  // by the front's outward axis and side: pane heights
+    int shopWindows = 0;
+    for (const auto* renderer : GameObject::find("Map")->getComponentsInChildren<engine::MeshRenderer>()) {
+        if (renderer->gameObject().name().find("Windows") == std::string::npos) continue;
+        const auto& positions = renderer->mesh->positions();
+        const auto& normals = renderer->mesh->normals();
+        for (std::size_t i = 0; i + 3 < positions.size(); i += 4) {
+            const Vec3 middle = (positions[i] + positions[i + 2]) * 0.5f, off = middle - centre;
+            const Vec3 out = normals[i];
+            const int axis = std::abs(out.x) > 0.5f ? 0 : 2;
+            const float depth = axis == 0 ? std::abs(off.x) - half.x : std::abs(off.z) - half.z;
+            const float along = axis == 0 ? std::abs(off.z) - half.z : std::abs(off.x) - half.x;
+            if (depth < 0.0f || depth > 0.1f || along > 0.0f) continue;
+            EXPECT_GT(engine::dot(out, off), 0.0f) << "a pane faces into its building";
+            EXPECT_LT(std::max(positions[i].y, positions[i + 2].y), tower.height);
+            const int side = (axis == 0 ? off.x : off.z) > 0.0f ? 1 : -1;
+            if (middle.y < 3.0f)
+                ++shopWindows;
+            else
+                rows[{axis, side}].insert(static_cast<int>(std::lround(middle.y * 10.0f)));
+        }
+    }
+    ASSERT_EQ(rows.size(), 4u) << "windows on every front";
+    for (const auto& [front, heights] : rows)
+        EXPECT_GE(static_cast<float>(heights.size()), tower.height / 3.5f - 2.0f) << "rows a storey apart";
+    EXPECT_EQ(shopWindows, 4);
+}
+
+// A block of buildings: pavement along its kerb and grass round the buildings, both solid at kerb
+// height.
+TEST_F(CityBuilderTest, BlocksOfBuildingsHaveGrassInsideTheirPavements) {
+    build();
+    GameObject* lawns = GameObject::find("Lawns");
+    ASSERT_TRUE(lawns);
+    const engine::Bounds& grass = lawns->getComponent<engine::MeshRenderer>()->mesh->bounds();
+    EXPECT_NEAR(grass.max.y, layout->road().kerbHeight, 1e-3f);
+    const CityLayout::Block& block = layout->blocks().front();
+    Vec2 low = block.outline.front(), high = low;
+    for (Vec2 p : block.outline) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // Beside the first building, off its front towards the block's corner: grass.
+    const CityLayout::Building& building = layout->buildings().front();
+    const Vec2 beside{(low.x + building.centre.x - building.size.x * 0.5f) * 0.5f + 1.0f, building.centre.y};
+    ASSERT_GT(building.centre.x - building.size.x * 0.5f - low.x, 5.0f) << "no room for a lawn";
+    ASSERT_TRUE(groundAt(beside));
+    EXPECT_NEAR(*groundAt(beside), layout->road().kerbHeight, 1e-3f);
+    EXPECT_TRUE(covers("Lawns", beside));
+    EXPECT_FALSE(covers("Pavements", beside));
+    // Just inside the kerb: pavement.
+    const Vec2 walk{low.x + 1.0f, building.centre.y};
+    EXPECT_TRUE(covers("Pavements", walk));
+    EXPECT_FALSE(covers("Lawns", walk));
 }
 
 TEST_F(CityBuilderTest, TheDrivingSceneStartsTheChosenCarOnTheCityStreetWithItsNetwork) {
