@@ -40,13 +40,16 @@ constexpr float kPaintWidth = 0.15f;
 constexpr float kDash = 3.0f;
 constexpr float kDashGap = 6.0f;
 // Window panes on every front, in rows a storey apart, and a shop window along each front's ground
-// floor. Panes stand just off the wall so they never flicker on it.
+// floor. A row is one dark band, and piers of the wall's own paint, standing a little further out, part
+// it into panes: a few quads a front rather than one a pane. Both stand off the wall so they never
+// flicker on it.
 constexpr float kStorey = 3.5f;
 constexpr float kSill = 0.9f;
 constexpr float kPaneHeight = 1.6f;
 constexpr float kPaneWidth = 1.4f;
 constexpr float kPanePitch = 3.2f;
 constexpr float kPaneOffset = 0.04f;
+constexpr float kPierOffset = 0.08f;
 constexpr float kShopBottom = 0.5f;
 constexpr float kShopHeight = 2.2f;
 // What a shop window leaves of its front at the corners.
@@ -175,28 +178,44 @@ struct Front {
     float width;
 };
 
-void addFrontWindows(Panes& panes, const Front& front, float height) {
+// What a building front carries: its windows and, in the wall's paint, the piers between the panes.
+struct FrontParts {
+    Panes& windows;
+    Panes& piers;
+};
+
+void addFrontWindows(const FrontParts& parts, const Front& front, float height) {
     const Vec3 wall = front.middle + front.out * kPaneOffset;
     if (front.width > kShopCorner * 3.0f)
-        panes.add(wall + Vec3{0.0f, kShopBottom + kShopHeight * 0.5f, 0.0f}, front.out, front.across,
-                  front.width - kShopCorner * 2.0f, kShopHeight);
+        parts.windows.add(wall + Vec3{0.0f, kShopBottom + kShopHeight * 0.5f, 0.0f}, front.out, front.across,
+                          front.width - kShopCorner * 2.0f, kShopHeight);
     const int count = static_cast<int>(front.width / kPanePitch);
-    const float pitch = front.width / static_cast<float>(std::max(count, 1));
-    for (float floor = kStorey; floor + kSill + kPaneHeight + 1.0f < height; floor += kStorey)
-        for (int i = 0; i < count; ++i) {
-            const float along = -front.width * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
-            panes.add(wall + front.across * along + Vec3{0.0f, floor + kSill + kPaneHeight * 0.5f, 0.0f},
-                      front.out, front.across, kPaneWidth, kPaneHeight);
-        }
+    if (count == 0) return;
+    const float pitch = front.width / static_cast<float>(count);
+    const float row = pitch * static_cast<float>(count - 1) + kPaneWidth;
+    float lowest = 0.0f, highest = 0.0f;
+    for (float floor = kStorey; floor + kSill + kPaneHeight + 1.0f < height; floor += kStorey) {
+        lowest = lowest > 0.0f ? lowest : floor + kSill;
+        highest = floor + kSill + kPaneHeight;
+        parts.windows.add(wall + Vec3{0.0f, floor + kSill + kPaneHeight * 0.5f, 0.0f}, front.out,
+                          front.across, row, kPaneHeight);
+    }
+    if (highest <= lowest) return;
+    const Vec3 face = front.middle + front.out * kPierOffset + Vec3{0.0f, (lowest + highest) * 0.5f, 0.0f};
+    for (int i = 1; i < count; ++i) {
+        const float along = -front.width * 0.5f + pitch * static_cast<float>(i);
+        parts.piers.add(face + front.across * along, front.out, front.across, pitch - kPaneWidth,
+                        highest - lowest);
+    }
 }
 
-void addWindows(Panes& panes, const CityLayout::Building& building) {
+void addWindows(const FrontParts& parts, const CityLayout::Building& building) {
     const Vec3 centre = ground(building.centre);
     const float halfX = building.size.x * 0.5f, halfZ = building.size.y * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
-        addFrontWindows(panes, {centre + Vec3{side * halfX, 0, 0}, {side, 0, 0}, {0, 0, 1}, building.size.y},
+        addFrontWindows(parts, {centre + Vec3{side * halfX, 0, 0}, {side, 0, 0}, {0, 0, 1}, building.size.y},
                         building.height);
-        addFrontWindows(panes, {centre + Vec3{0, 0, side * halfZ}, {0, 0, side}, {1, 0, 0}, building.size.x},
+        addFrontWindows(parts, {centre + Vec3{0, 0, side * halfZ}, {0, 0, side}, {1, 0, 0}, building.size.x},
                         building.height);
     }
 }
@@ -212,17 +231,17 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
     // Per district: one list per colour, and the windows.
     const auto districts = static_cast<std::size_t>(across * down);
     std::vector<std::vector<MeshPiece>> pieces(districts * colours.size());
-    std::vector<Panes> windows(districts);
+    std::vector<Panes> windows(districts), piers(pieces.size());
     for (const CityLayout::Building& building : layout.buildings()) {
         const int x =
             std::clamp(static_cast<int>((building.centre.x - grid.originX) / district), 0, across - 1);
         const int z =
             std::clamp(static_cast<int>((building.centre.y - grid.originZ) / district), 0, down - 1);
         const auto place = static_cast<std::size_t>(x * down + z);
+        const std::size_t walls = place * colours.size() + static_cast<std::size_t>(building.colour);
         const Vec3 size{building.size.x, building.height, building.size.y};
-        pieces[place * colours.size() + static_cast<std::size_t>(building.colour)].push_back(
-            boxPiece(ground(building.centre, building.height * 0.5f), size));
-        addWindows(windows[place], building);
+        pieces[walls].push_back(boxPiece(ground(building.centre, building.height * 0.5f), size));
+        addWindows({windows[place], piers[walls]}, building);
     }
     GameObject& buildings = GameObject::create("Buildings");
     buildings.transform().setParent(&map.transform(), false);
@@ -231,9 +250,12 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
         if (pieces[i].empty()) continue;
         const std::size_t material = i % colours.size();
         const std::string name = "District" + std::to_string(i / colours.size() + 1);
-        const MeshPtr mesh = meshes::merge(pieces[i]);
-        meshChild(buildings, name + "Buildings" + std::to_string(material + 1), mesh, colours[material]);
-        solid.push_back(piece(mesh));
+        // The piers are drawn with the walls; the car hits the walls alone.
+        const MeshPtr walls = meshes::merge(pieces[i]);
+        const MeshPiece drawn[] = {piece(walls), piece(piers[i].mesh())};
+        meshChild(buildings, name + "Buildings" + std::to_string(material + 1), meshes::merge(drawn),
+                  colours[material]);
+        solid.push_back(piece(walls));
     }
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (!windows[i].indices.empty())

@@ -107,8 +107,9 @@ TEST_F(CityBuilderTest, StreetsKerbsBuildingsAndTheWallAreSolidWhereTheyStand) {
     EXPECT_NEAR(wall->point.x, west - layout->road().halfWidth - layout->road().pavementWidth, 0.05f);
 }
 
-// The tallest building: on each of its four fronts rows of panes a storey apart up to under its roof,
-// just off the wall and facing out, and a shop window along the ground floor.
+// The tallest building: on each of its four fronts rows of windows a storey apart up to under its roof,
+// just off the wall and facing out, parted into panes by piers of the wall, and a shop window along the
+// ground floor.
 TEST_F(CityBuilderTest, EveryFrontOfABuildingHasRowsOfWindowsFacingOut) {
     build();
     const auto buildings = layout->buildings();
@@ -118,7 +119,15 @@ TEST_F(CityBuilderTest, EveryFrontOfABuildingHasRowsOfWindowsFacingOut) {
         half{tower.size.x * 0.5f, 0.0f, tower.size.y * 0.5f};
     std::map<std::pair<int, int>, std::set<int>> rows;  // by the front's outward axis and side: pane heights
     int shopWindows = 0;
+    std::map<std::pair<int, int>, int> piers;  // corners of the wall's piers standing out over the panes
     for (const auto* renderer : GameObject::find("Map")->getComponentsInChildren<engine::MeshRenderer>()) {
+        if (renderer->gameObject().name().find("Buildings") != std::string::npos)
+            for (const Vec3& p : renderer->mesh->positions()) {
+                const Vec3 off = p - centre;
+                const float dx = std::abs(off.x) - half.x, dz = std::abs(off.z) - half.z;
+                if (dx > 0.05f && dx < 0.1f && dz < 0.0f) ++piers[{0, off.x > 0.0f ? 1 : -1}];
+                if (dz > 0.05f && dz < 0.1f && dx < 0.0f) ++piers[{2, off.z > 0.0f ? 1 : -1}];
+            }
         if (renderer->gameObject().name().find("Windows") == std::string::npos) continue;
         const auto& positions = renderer->mesh->positions();
         const auto& normals = renderer->mesh->normals();
@@ -142,6 +151,8 @@ TEST_F(CityBuilderTest, EveryFrontOfABuildingHasRowsOfWindowsFacingOut) {
     for (const auto& [front, heights] : rows)
         EXPECT_GE(static_cast<float>(heights.size()), tower.height / 3.5f - 2.0f) << "rows a storey apart";
     EXPECT_EQ(shopWindows, 4);
+    for (const auto& [front, heights] : rows)
+        EXPECT_GE(piers[front], 4) << "the rows are parted into panes";
 }
 
 // A block of buildings: pavement along its kerb and grass round the buildings, both solid at kerb
