@@ -92,11 +92,12 @@ Ring glassSection(const CarShape& s, float z, float lift) {
     return ring;
 }
 
-void glassHouse(MeshData& data, const CarShape& s) {
+void glassHouse(MeshData& data, const CarShape& s, int stations) {
     std::vector<Ring> rings;
     const float from = s.along(s.style.rearGlassFoot), to = s.windscreenFoot();
-    for (int i = 0; i <= 24; ++i)
-        rings.push_back(glassSection(s, from + (to - from) * i / 24.0f, 0.0f));
+    for (int i = 0; i <= stations; ++i)
+        rings.push_back(
+            glassSection(s, from + (to - from) * static_cast<float>(i) / static_cast<float>(stations), 0.0f));
     data.loft(rings);
 }
 
@@ -105,8 +106,9 @@ void roofPanel(MeshData& data, const CarShape& s, const BodyDetail& detail) {
     const float from = s.along(s.style.roofRear) - s.length * CarShape::kRoofOverhang;
     const float to = s.along(s.style.roofFront) + s.length * CarShape::kRoofOverhang;
     std::vector<Ring> rings;
-    for (int i = 0; i <= 12; ++i) {
-        const float z = from + (to - from) * i / 12.0f, y = s.glassTopY(z);
+    for (int i = 0; i <= detail.roofStations; ++i) {
+        const float z = from + (to - from) * static_cast<float>(i) / static_cast<float>(detail.roofStations),
+                    y = s.glassTopY(z);
         const float half = s.cabinWidth() * 0.5f + 0.015f;
         rings.push_back(section(z, half, y - 0.03f, y + CarShape::kRoofPanel, 6.0f, detail.sectionPoints));
     }
@@ -248,7 +250,7 @@ BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail) {
     lowerBody(body.shell, shape, detail);
     MeshData paint = body.shell, glass;
     roofPanel(paint, shape, detail);
-    glassHouse(glass, shape);
+    glassHouse(glass, shape, detail.glassStations);
     body.paint = withPieces(paint, mirrors(shape));
     body.glass = glass.mesh();
     body.trim = meshes::merge(bumpers(shape));

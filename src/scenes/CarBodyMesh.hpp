@@ -37,14 +37,17 @@ struct BodyMeshes {
     MeshData shell;
 };
 
-// How finely a body is lofted: points round each section, stations along the car and, over each arch,
-// on either side of the axle. Traffic is seen from further off and in numbers, so it takes fewer.
+// How finely a body is lofted: points round each section, stations along the lower body, over each
+// arch on either side of the axle, along the glass house and along the roof. Traffic is seen from
+// further off and in numbers, so it takes fewer.
 struct BodyDetail {
     int sectionPoints = 28;
     int stations = 56;
     int archStations = 12;
+    int glassStations = 24;
+    int roofStations = 12;
 };
-inline constexpr BodyDetail kTrafficDetail{16, 24, 6};
+inline constexpr BodyDetail kTrafficDetail{12, 16, 6, 10, 4};
 
 BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail = {});
 
