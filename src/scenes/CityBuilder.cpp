@@ -46,8 +46,8 @@ constexpr float kDashGap = 6.0f;
 constexpr float kStorey = 3.5f;
 constexpr float kSill = 0.9f;
 constexpr float kPaneHeight = 1.6f;
-constexpr float kPaneWidth = 1.4f;
-constexpr float kPanePitch = 3.2f;
+constexpr float kPaneWidth = 2.0f;
+constexpr float kPanePitch = 4.0f;
 constexpr float kPaneOffset = 0.04f;
 constexpr float kPierOffset = 0.08f;
 constexpr float kShopBottom = 0.5f;
@@ -104,6 +104,62 @@ std::vector<Vec2> inset(const std::vector<Vec2>& outline, float by) {
     return drawnIn;
 }
 
+// Flat faces put together into one mesh, each wound to look the way it faces.
+struct Faces {
+    std::vector<Vec3> positions, normals;
+    std::vector<std::uint32_t> indices;
+
+    // Four corners in order round the face.
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 out) {
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        for (const Vec3& corner : {a, b, c, d}) {
+            positions.push_back(corner);
+            normals.push_back(out);
+        }
+        if (engine::dot(engine::cross(b - a, c - a), out) < 0.0f)
+            indices.insert(indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+        else
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    // An upright rectangle facing `out`, `across` its horizontal direction.
+    void rectangle(Vec3 centre, Vec3 out, Vec3 across, float width, float height) {
+        const Vec3 side = across * (width * 0.5f), up{0.0f, height * 0.5f, 0.0f};
+        quad(centre - side - up, centre + side - up, centre + side + up, centre - side + up, out);
+    }
+    // A convex outline (x, z) at height y, facing up.
+    void flat(const std::vector<Vec2>& outline, float y) {
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        for (Vec2 p : outline) {
+            positions.push_back(ground(p, y));
+            normals.push_back(Vec3::up());
+        }
+        for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
+            const Vec3 a = positions[first], b = positions[first + i], c = positions[first + i + 1];
+            if (engine::cross(b - a, c - a).y < 0.0f)
+                indices.insert(indices.end(), {first, first + i + 1, first + i});
+            else
+                indices.insert(indices.end(), {first, first + i, first + i + 1});
+        }
+    }
+    MeshPtr mesh() const { return std::make_shared<engine::Mesh>(positions, normals, indices); }
+};
+
+// A pavement between two parallel closed lines, its kerb along the first: its top and the kerb's face.
+// What lies against its back (a lawn, the wall) hides the rest.
+void addWalk(Faces& faces, const std::vector<Vec2>& kerb, const std::vector<Vec2>& back, float height) {
+    for (std::size_t i = 0; i < kerb.size(); ++i) {
+        const std::size_t next = (i + 1) % kerb.size();
+        faces.quad(ground(kerb[i], height), ground(back[i], height), ground(back[next], height),
+                   ground(kerb[next], height), Vec3::up());
+        const Vec2 along = kerb[next] - kerb[i], away = kerb[i] - back[i];
+        if (along.magnitude() < 1e-4f) continue;
+        Vec3 out = ground(Vec2{along.y, -along.x} * (1.0f / along.magnitude()));
+        if (out.x * away.x + out.z * away.y < 0.0f) out = out * -1.0f;
+        faces.quad(ground(kerb[i]), ground(kerb[next]), ground(kerb[next], height), ground(kerb[i], height),
+                   out);
+    }
+}
+
 // The quads between two parallel closed lines, each raised into a block of its own.
 void addBand(std::vector<MeshPiece>& pieces, const std::vector<Vec2>& inner, const std::vector<Vec2>& outer,
              float height) {
@@ -150,28 +206,6 @@ void addBayMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
     }
 }
 
-// Flat panes put together into one mesh.
-struct Panes {
-    std::vector<Vec3> positions, normals;
-    std::vector<std::uint32_t> indices;
-
-    // A rectangle facing `out`, `across` its horizontal direction.
-    void add(Vec3 centre, Vec3 out, Vec3 across, float width, float height) {
-        const auto first = static_cast<std::uint32_t>(positions.size());
-        const Vec3 side = across * (width * 0.5f), up{0.0f, height * 0.5f, 0.0f};
-        for (const Vec3& corner :
-             {centre - side - up, centre + side - up, centre + side + up, centre - side + up}) {
-            positions.push_back(corner);
-            normals.push_back(out);
-        }
-        // Wound so that the face looks out.
-        const bool flip = engine::dot(engine::cross(side, up), out) < 0.0f;
-        const std::uint32_t b = flip ? first + 3 : first + 1, d = flip ? first + 1 : first + 3;
-        indices.insert(indices.end(), {first, b, first + 2, first, first + 2, d});
-    }
-    MeshPtr mesh() const { return std::make_shared<engine::Mesh>(positions, normals, indices); }
-};
-
 // One front of a building: its middle at ground level, the way it faces and its width.
 struct Front {
     Vec3 middle, out, across;
@@ -180,15 +214,15 @@ struct Front {
 
 // What a building front carries: its windows and, in the wall's paint, the piers between the panes.
 struct FrontParts {
-    Panes& windows;
-    Panes& piers;
+    Faces& windows;
+    Faces& piers;
 };
 
 void addFrontWindows(const FrontParts& parts, const Front& front, float height) {
     const Vec3 wall = front.middle + front.out * kPaneOffset;
     if (front.width > kShopCorner * 3.0f)
-        parts.windows.add(wall + Vec3{0.0f, kShopBottom + kShopHeight * 0.5f, 0.0f}, front.out, front.across,
-                          front.width - kShopCorner * 2.0f, kShopHeight);
+        parts.windows.rectangle(wall + Vec3{0.0f, kShopBottom + kShopHeight * 0.5f, 0.0f}, front.out,
+                                front.across, front.width - kShopCorner * 2.0f, kShopHeight);
     const int count = static_cast<int>(front.width / kPanePitch);
     if (count == 0) return;
     const float pitch = front.width / static_cast<float>(count);
@@ -197,15 +231,15 @@ void addFrontWindows(const FrontParts& parts, const Front& front, float height) 
     for (float floor = kStorey; floor + kSill + kPaneHeight + 1.0f < height; floor += kStorey) {
         lowest = lowest > 0.0f ? lowest : floor + kSill;
         highest = floor + kSill + kPaneHeight;
-        parts.windows.add(wall + Vec3{0.0f, floor + kSill + kPaneHeight * 0.5f, 0.0f}, front.out,
-                          front.across, row, kPaneHeight);
+        parts.windows.rectangle(wall + Vec3{0.0f, floor + kSill + kPaneHeight * 0.5f, 0.0f}, front.out,
+                                front.across, row, kPaneHeight);
     }
     if (highest <= lowest) return;
     const Vec3 face = front.middle + front.out * kPierOffset + Vec3{0.0f, (lowest + highest) * 0.5f, 0.0f};
     for (int i = 1; i < count; ++i) {
         const float along = -front.width * 0.5f + pitch * static_cast<float>(i);
-        parts.piers.add(face + front.across * along, front.out, front.across, pitch - kPaneWidth,
-                        highest - lowest);
+        parts.piers.rectangle(face + front.across * along, front.out, front.across, pitch - kPaneWidth,
+                              highest - lowest);
     }
 }
 
@@ -231,7 +265,7 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
     // Per district: one list per colour, and the windows.
     const auto districts = static_cast<std::size_t>(across * down);
     std::vector<std::vector<MeshPiece>> pieces(districts * colours.size());
-    std::vector<Panes> windows(districts), piers(pieces.size());
+    std::vector<Faces> windows(districts), piers(pieces.size());
     for (const CityLayout::Building& building : layout.buildings()) {
         const int x =
             std::clamp(static_cast<int>((building.centre.x - grid.originX) / district), 0, across - 1);
@@ -282,14 +316,15 @@ void buildGround(GameObject& map, const CityLayout& layout) {
 
 void buildOpenGround(GameObject& map, const CityLayout& layout) {
     const float kerb = layout.road().kerbHeight;
-    std::vector<MeshPiece> squares, lot, pavements, lawns;
+    std::vector<MeshPiece> squares, lot;
+    Faces walks, lawns;
     for (const CityLayout::Block& block : layout.blocks()) {
         switch (block.kind) {
             case CityLayout::BlockKind::Buildings: {
                 // A pavement along the kerb, grass inside it round the buildings.
                 const std::vector<Vec2> lawn = inset(block.outline, kWalkWidth);
-                addBand(pavements, block.outline, lawn, kerb);
-                lawns.push_back(piece(meshes::prism(lawn, kerb)));
+                addWalk(walks, block.outline, lawn, kerb);
+                lawns.flat(lawn, kerb);
                 break;
             }
             case CityLayout::BlockKind::Square:
@@ -300,12 +335,12 @@ void buildOpenGround(GameObject& map, const CityLayout& layout) {
                 break;
         }
     }
-    addBand(pavements, layout.ringOutline(0.0f), layout.ringOutline(layout.road().pavementWidth), kerb);
+    addWalk(walks, layout.ringOutline(0.0f), layout.ringOutline(layout.road().pavementWidth), kerb);
     // Pavements and lawns are drawn apart and collide as one.
-    const MeshPtr walks = meshes::merge(pavements), grass = meshes::merge(lawns);
-    GameObject& pavement = meshChild(map, "Pavements", walks, kPavement);
+    const MeshPtr pavements = walks.mesh(), grass = lawns.mesh();
+    GameObject& pavement = meshChild(map, "Pavements", pavements, kPavement);
     meshChild(map, "Lawns", grass, kGrass, false);
-    const MeshPiece both[] = {piece(walks), piece(grass)};
+    const MeshPiece both[] = {piece(pavements), piece(grass)};
     collide(pavement, meshes::merge(both));
     meshChild(map, "Squares", meshes::merge(squares), kSquare, false);
     meshChild(map, "ParkingLot", meshes::merge(lot), kLot, false);
