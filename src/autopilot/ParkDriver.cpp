@@ -30,7 +30,9 @@ constexpr float kLaneHalf = 1.1f;
 constexpr float kRoom = 7.0f;
 // The clear place lies at least this far from the box, so the car arrives straight.
 constexpr float kLeastRunIn = 10.0f;
-constexpr float kMostRunIn = 45.0f;
+constexpr float kMostRunIn = 60.0f;
+// The clear place starts a stretch of this many metres in line with the box with room all round.
+constexpr float kOpenStretch = 8.0f;
 // The city drive hands over this close to the clear place, metres.
 constexpr float kTakeOver = 8.0f;
 // Speeds along the line, m/s, and the easing to a stop at the centre, m/s^2.
@@ -103,20 +105,27 @@ bool ParkDriver::findBox() {
     return true;
 }
 
+bool ParkDriver::openAt(Vec3 at) {
+    for (int step = 0; step < 8; ++step)
+        if (clearance(at, engine::headingDirection(static_cast<float>(step) * 45.0f), kRoom) < kRoom)
+            return false;
+    return true;
+}
+
 float ParkDriver::openDistance(Vec3 out) const {
     const Vec3 side{out.z, 0.0f, -out.x};
     const Vec3 base = centre_ + Vec3::up() * kProbeHeight;
     float lane = kMostRunIn;
     for (float offset : {-kLaneHalf, 0.0f, kLaneHalf})
         lane = std::min(lane, clearance(base + side * offset, out, kMostRunIn));
+    // Open ground, not a gap of empty bays among the parked cars: room all round for a stretch.
+    float runFrom = -1.0f;
     for (float distance = kLeastRunIn; distance <= lane; distance += 1.0f) {
-        const Vec3 at = base + out * distance;
-        bool open = true;
-        for (int step = 0; step < 8 && open; ++step) {
-            const float angle = static_cast<float>(step) * 45.0f;
-            open = clearance(at, engine::headingDirection(angle), kRoom) >= kRoom;
-        }
-        if (open) return distance;
+        if (!openAt(base + out * distance))
+            runFrom = -1.0f;
+        else if (runFrom < 0.0f)
+            runFrom = distance;
+        if (runFrom >= 0.0f && distance - runFrom >= kOpenStretch) return runFrom;
     }
     return 0.0f;
 }

@@ -30,6 +30,8 @@ class ParkDriver {
     // How far from the box's centre the ground in line with its end `out` is open enough to turn in
     // from; 0 when the way is blocked before that.
     float openDistance(engine::Vec3 out) const;
+    // Nothing within a car's turning room of this place, at the height of car bodies.
+    static bool openAt(engine::Vec3 at);
     float along(const CarMovement& car) const;
     float lateral(const CarMovement& car) const;
     // The car's heading off the line into the box, degrees.

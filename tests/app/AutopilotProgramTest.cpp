@@ -97,8 +97,9 @@ TEST_P(AutopilotTask, WinsTheTaskFromTheLevelPanelWithTimeToSpareAndIsPaidOnce) 
     EXPECT_EQ(testing_support::savedMoney(dir.path()), reward);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelOne, AutopilotTask,
-                         testing::Values(TaskRun{1, "Park", "park"}, TaskRun{1, "Drift", "drift"}),
+INSTANTIATE_TEST_SUITE_P(FirstLevels, AutopilotTask,
+                         testing::Values(TaskRun{1, "Park", "park"}, TaskRun{1, "Drift", "drift"},
+                                         TaskRun{2, "Park", "park"}, TaskRun{2, "Drift", "drift"}),
                          [](const testing::TestParamInfo<TaskRun>& info) { return printTo(info.param); });
 
 // A minute on the one-way highway among its traffic, then home by the HUD: no wreck or result panel is in
