@@ -41,7 +41,9 @@ struct ModelSpace {
 
 void paintedPart(const ModelSpace& m, Transform& model, std::string name, MeshPtr mesh, Vec3 at,
                  Vec3 euler = Vec3::zero()) {
-    m.painted.emplace_back(modelPart(model, std::move(name), std::move(mesh), kCarPaint, at, euler));
+    engine::MeshRenderer& part = modelPart(model, std::move(name), std::move(mesh), kCarPaint, at, euler);
+    part.material = engine::Material::Paint;
+    m.painted.emplace_back(part);
 }
 
 // The boot lid's height at a distance from the car's rear.
@@ -120,22 +122,28 @@ struct RimBuilder {
 
     float faceX(float outset, float thickness) const { return -tyreWidth * 0.5f - outset + thickness * 0.5f; }
 
+    // A rim's bright parts are polished metal; steel and the dark faces are painted.
+    static void finish(engine::MeshRenderer& part) {
+        const Color c = part.color;
+        if (c.r + c.g + c.b > 2.4f) part.material = engine::Material::Chrome;
+    }
+
     // A disc on the outer side, or with `barrel` one through the whole wheel, showing on both sides.
     void disc(std::string name, float radius, float outset, float thickness, Color color) const {
-        modelPart(model, std::move(name), meshes::cylinder(radius * r, thickness), color,
-                  {faceX(outset, thickness), 0, 0}, {0, 0, 90});
+        finish(modelPart(model, std::move(name), meshes::cylinder(radius * r, thickness), color,
+                         {faceX(outset, thickness), 0, 0}, {0, 0, 90}));
     }
     void barrel(std::string name, float radius, float outset, Color color) const {
-        modelPart(model, std::move(name), meshes::cylinder(radius * r, tyreWidth + outset * 2.0f), color,
-                  Vec3::zero(), {0, 0, 90});
+        finish(modelPart(model, std::move(name), meshes::cylinder(radius * r, tyreWidth + outset * 2.0f),
+                         color, Vec3::zero(), {0, 0, 90}));
     }
     // Bars through the hub, each making two spokes, evenly spread.
     void spokes(int bars, float length, float width, float outset, Color color) const {
         const float thickness = 0.018f;
         MeshPtr bar = meshes::box({thickness, length * r, width * r});
         for (int i = 0; i < bars; ++i)
-            modelPart(model, "Spoke", bar, color, {faceX(outset, thickness), 0, 0},
-                      {180.0f * static_cast<float>(i) / static_cast<float>(bars), 0, 0});
+            finish(modelPart(model, "Spoke", bar, color, {faceX(outset, thickness), 0, 0},
+                             {180.0f * static_cast<float>(i) / static_cast<float>(bars), 0, 0}));
     }
 };
 

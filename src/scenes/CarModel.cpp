@@ -15,6 +15,7 @@ namespace scenes {
 namespace {
 
 using engine::Color;
+using engine::Material;
 using engine::MeshPtr;
 using engine::Transform;
 using engine::Vec3;
@@ -24,7 +25,7 @@ constexpr Color kGlass{0.07f, 0.09f, 0.12f, 1.0f};
 constexpr Color kTyre{0.06f, 0.06f, 0.07f, 1.0f};
 constexpr Color kRim{0.78f, 0.79f, 0.82f, 1.0f};
 constexpr Color kSpoke{0.30f, 0.30f, 0.33f, 1.0f};
-// The renderer has no emission: lamp colours well above 1 stay bright even in the sun's shade.
+// Lamps glow whatever the light; colours above 1 burn towards white.
 constexpr Color kHeadLamp{2.8f, 2.8f, 2.4f, 1.0f};
 constexpr Color kTailLamp{1.5f, 0.08f, 0.06f, 1.0f};
 constexpr Color kBrakeLamp{3.2f, 0.15f, 0.10f, 1.0f};
@@ -42,14 +43,17 @@ constexpr float kArchSkin = 0.05f;
 
 void painted(PaintedParts& parts, Transform& parent, std::string name, MeshPtr mesh, Color paint,
              Vec3 localPosition, Vec3 localEuler = Vec3::zero()) {
-    parts.emplace_back(modelPart(parent, std::move(name), std::move(mesh), paint, localPosition, localEuler));
+    engine::MeshRenderer& part =
+        modelPart(parent, std::move(name), std::move(mesh), paint, localPosition, localEuler);
+    part.material = Material::Paint;
+    parts.emplace_back(part);
 }
 
 void buildBody(PaintedParts& parts, game::CarMovement& car, const CarShape& s, Color paint) {
     Transform& body = car.transform();
     const BodyMeshes meshes = buildBodyMeshes(s);
     painted(parts, body, "Body", meshes.paint, paint, Vec3::zero());
-    modelPart(body, "Glass", meshes.glass, kGlass, Vec3::zero());
+    modelPart(body, "Glass", meshes.glass, kGlass, Vec3::zero()).material = Material::Glass;
     modelPart(body, "Bumpers", meshes.trim, kTrim, Vec3::zero());
     modelPart(body, "Cockpit", meshes.cockpit, kCockpit, Vec3::zero());
     // The car turns this one as the driver steers; it faces the driver, its axis along the car.
@@ -64,10 +68,11 @@ void buildBody(PaintedParts& parts, game::CarMovement& car, const CarShape& s, C
 // Tyre and rim turn about the model's x axis, as the physics spins it; the spokes show the turning.
 void buildWheel(Transform& model, const CarShape& s, float radius, WheelRims rims) {
     const Vec3 across{0, 0, 90};
-    modelPart(model, "Tyre", meshes::cylinder(radius, s.tyreWidth), kTyre, Vec3::zero(), across);
+    modelPart(model, "Tyre", meshes::cylinder(radius, s.tyreWidth), kTyre, Vec3::zero(), across).material =
+        Material::Rubber;
     if (rims == WheelRims::Tyres) return;
-    modelPart(model, "Rim", meshes::cylinder(radius * 0.62f, s.tyreWidth + 0.02f), kRim, Vec3::zero(),
-              across);
+    modelPart(model, "Rim", meshes::cylinder(radius * 0.62f, s.tyreWidth + 0.02f), kRim, Vec3::zero(), across)
+        .material = Material::Chrome;
     MeshPtr spoke = meshes::box({s.tyreWidth + 0.04f, radius * 1.1f, radius * 0.16f});
     modelPart(model, "Spoke", spoke, kSpoke, Vec3::zero());
     modelPart(model, "Spoke", spoke, kSpoke, Vec3::zero(), {90, 0, 0});
@@ -88,7 +93,7 @@ void lampPair(Transform& car, Transform& holder, std::string name, Vec3 size, Co
     const Vec3 origin = &holder == &car ? Vec3::zero() : holder.localPosition();
     for (float side : {-1.0f, 1.0f}) {
         Vec3 at{rightLampInCar.x * side, rightLampInCar.y, rightLampInCar.z};
-        modelPart(holder, name, meshes::box(size), color, at - origin);
+        modelPart(holder, name, meshes::box(size), color, at - origin).material = Material::Glow;
     }
 }
 

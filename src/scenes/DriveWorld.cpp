@@ -5,6 +5,7 @@
 #include "hud/CarCameras.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/CarModel.hpp"
 #include "traffic/GPSSystem.hpp"
@@ -48,6 +49,7 @@ void buildSun() {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().setEulerAngles({45.0f, 60.0f, 0.0f});
     sun.addComponent<engine::Light>();
+    sun.addComponent<engine::Sky>();
 }
 
 void buildCarCameras(game::CarMovement& car, const game::CarContent& content) {

@@ -10,6 +10,7 @@
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/MeshShapes.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/CarItemModels.hpp"
 #include "scenes/CarModel.hpp"
@@ -50,6 +51,9 @@ void buildShowroom() {
     auto& light = sun.addComponent<engine::Light>();
     light.ambient = {0.42f, 0.43f, 0.48f, 1.0f};
     light.shadowStrength = 0.5f;
+    auto& studio = sun.addComponent<engine::Sky>();
+    studio.kind = engine::SkyKind::Studio;
+    studio.fogDistance = 0.0f;
 }
 
 void buildCamera() {

@@ -18,12 +18,16 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
     // Odd values from content still give a usable view rather than a broken matrix.
     float nearPlane = std::max(nearClip, 0.01f);
-    float farPlane = std::max(farLimit > 0.0f ? std::min(farClip, farLimit) : farClip, nearPlane * 2.0f);
     if (orthographic) {
         const float halfHeight = std::max(orthographicSize, 0.01f);
-        return Mat4::orthographic(halfHeight * aspect, halfHeight, nearPlane, farPlane);
+        return Mat4::orthographic(halfHeight * aspect, halfHeight, nearPlane, farPlane(farLimit));
     }
-    return Mat4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane);
+    return Mat4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane(farLimit));
+}
+
+float Camera::farPlane(float farLimit) const {
+    const float nearPlane = std::max(nearClip, 0.01f);
+    return std::max(farLimit > 0.0f ? std::min(farClip, farLimit) : farClip, nearPlane * 2.0f);
 }
 
 Camera* Camera::main() {

@@ -38,6 +38,8 @@ class Camera : public Component {
     bool sees(int layer) const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect, float farLimit = 0.0f) const;
+    // The far clip as drawn: farClip, or farLimit when that is nearer (0: no limit).
+    float farPlane(float farLimit = 0.0f) const;
 
     // The enabled camera tagged "MainCamera", else the one drawn first; none when there is no camera.
     static Camera* main();

@@ -2,6 +2,7 @@
 
 #include "platform/math/Vector.hpp"
 #include "platform/render/Mat4.hpp"
+#include "platform/render/Material.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -12,7 +13,8 @@ namespace engine {
 class Drawable : public Component {
   public:
     Color color = Color::white();  // alpha below 1 blends with what lies behind
-    bool visible = true;           // hidden drawables are neither drawn nor seen
+    Material material = Material::Matte;
+    bool visible = true;  // hidden drawables are neither drawn nor seen
 
     // Seen by at least one camera in the last rendered frame.
     bool isVisible() const { return seen_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -22,8 +23,16 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uForward;  // the camera's
 out vec3 vNormal;
 out vec4 vColor;
+// Fog goes by the depth along the view, which unlike the distance is exact between the corners of
+// even the longest triangle (a street's, a whole ground's).
+out float vDepth;
+#ifdef SHINY
+out vec3 vWorld;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 out vec4 vLightPosition;
@@ -32,6 +41,10 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vColor = aColor;
+    vDepth = dot(world.xyz - uEye, uForward);
+#ifdef SHINY
+    vWorld = world.xyz;
+#endif
 #ifdef SHADOWS
     vLightPosition = uLightViewProjection * world;
 #endif
@@ -39,14 +52,45 @@ void main() {
 }
 )";
 
-// Built twice: with SHADOWS defined for the levels with a shadow map, without for the fast path, so
-// neither pays for a branch per fragment.
+// The sky's gradient and glow, and the way to the screen, shared by the lit surfaces and the sky behind
+// them. Just above the horizon the sky turns into the fog's colour, so that fogged ground meets it.
+constexpr const char* kSkyFunctions = R"(
+uniform vec3 uZenith;
+uniform vec3 uFog;
+uniform vec3 uGround;
+uniform vec3 uGlowDirection;
+uniform vec3 uGlow;
+uniform float uGlowPower;
+
+vec3 sky(vec3 d) {
+    vec3 above = mix(uFog, uZenith, smoothstep(0.0, 0.6, d.y));
+    vec3 below = mix(uFog, uGround, min(-d.y * 6.0, 1.0));
+    float glow = exp2(uGlowPower * (dot(d, uGlowDirection) - 1.0)) * smoothstep(0.0, 0.1, d.y);
+    return (d.y > 0.0 ? above : below) + uGlow * glow;
+}
+
+// Linear below the knee, so authored colours come out as they were picked; above it highlights roll
+// softly towards white instead of clipping. Then the display's gamma (2, which a square root undoes
+// cheaply; the colours were squared on their way in).
+vec3 display(vec3 c) {
+    const float knee = 0.8;
+    const float room = 0.4;
+    vec3 over = max(c - knee, 0.0);
+    return sqrt(min(c, knee) + over / (1.0 + over / room));
+}
+)";
+
+// Built in four variants: with SHADOWS for the levels with a shadow map, and with SHINY for materials
+// with a highlight and a reflection; matte surfaces (most of the screen) pay for neither. Colours
+// arrive in linear light.
 constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in float vDepth;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uFogReach;  // 1 / the fog's distance; 0 for none
 out vec4 fragColor;
 
 #ifdef SHADOWS
@@ -65,10 +109,106 @@ float sunlight() {
 float sunlight() { return 1.0; }
 #endif
 
+#ifdef SHINY
+in vec3 vWorld;
+uniform vec3 uEye;
+// The batch's material: highlight strength and sharpness, reflection face on and at grazing angles;
+// then metal (the reflection takes the colour) and glow (no lighting at all).
+uniform vec4 uSurface;
+uniform vec2 uKind;
+
+vec3 shade(vec3 base, vec3 n, float sun, vec3 ambient) {
+    vec3 l = -uLightDirection;
+    vec3 v = normalize(uEye - vWorld);
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float facing2 = facing * facing;
+    float fresnel = mix(uSurface.z, uSurface.w, facing2 * facing2 * facing);
+    vec3 tint = mix(vec3(1.0), base, uKind.x);
+    float highlight = uSurface.x * exp2(uSurface.y * (max(dot(n, normalize(l + v)), 0.0) - 1.0)) * sun;
+    vec3 diffuse = base * (1.0 - fresnel) * (1.0 - 0.7 * uKind.x) * (ambient + uLightColor * sun);
+    vec3 lit = diffuse + tint * (sky(reflect(-v, n)) * fresnel + uLightColor * highlight);
+    return mix(lit, base, uKind.y);
+}
+#else
+vec3 shade(vec3 base, vec3 n, float sun, vec3 ambient) {
+    return base * (ambient + uLightColor * sun);
+}
+#endif
+
 void main() {
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 light = uAmbient + uLightColor * diffuse * sunlight();
-    fragColor = vec4(vColor.rgb * light, vColor.a);
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uLightDirection), 0.0) * sunlight();
+    // More of the sky's light from above than from the ground.
+    vec3 ambient = uAmbient * (1.0 + 0.25 * n.y);
+    vec3 color = shade(vColor.rgb, n, sun, ambient);
+    color = mix(color, uFog, smoothstep(0.1, 1.0, vDepth * uFogReach));
+    fragColor = vec4(display(color), vColor.a);
+}
+)";
+
+// One triangle over the whole view at the far plane; drawn after the solid geometry, so only the
+// pixels it left free pay for the sky.
+constexpr const char* kSkyVertex = R"(
+uniform vec3 uRayForward;
+uniform vec3 uRayRight;
+uniform vec3 uRayUp;
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vRay = uRayForward + corner.x * uRayRight + corner.y * uRayUp;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uDisc;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vRay);
+    float sun = smoothstep(0.9995, 0.9998, dot(d, uGlowDirection));
+    fragColor = vec4(display(sky(d) + uDisc * sun), 1.0);
+}
+)";
+
+// Smoothed edges in one pass over the finished frame: where the luma of the four diagonal
+// neighbours says an edge runs, the pixel is blended with samples taken along it. Flat areas come
+// out as they went in.
+constexpr const char* kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 fragColor;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(uFrame, vUv + offset).rgb; }
+
+void main() {
+    // Each diagonal lookup lands between four pixels, so the filter averages them.
+    float nw = luma(at(vec2(-0.5, 0.5) * uTexel)), ne = luma(at(vec2(0.5, 0.5) * uTexel));
+    float sw = luma(at(vec2(-0.5, -0.5) * uTexel)), se = luma(at(vec2(0.5, -0.5) * uTexel));
+    vec3 middle = at(vec2(0.0));
+    float m = luma(middle);
+    float lowest = min(m, min(min(nw, ne), min(sw, se)));
+    float highest = max(m, max(max(nw, ne), max(sw, se)));
+    // Along the edge: across the steepest change of luma.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damping = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damping), -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (at(along * (1.0 / 3.0 - 0.5)) + at(along * (2.0 / 3.0 - 0.5)));
+    vec3 wide = 0.5 * near + 0.25 * (at(along * -0.5) + at(along * 0.5));
+    float w = luma(wide);
+    // A wide blend that leaves the neighbourhood's range has crossed another edge: keep the near one.
+    fragColor = vec4(w < lowest || w > highest ? near : wide, 1.0);
 }
 )";
 
@@ -87,8 +227,31 @@ void main() {}
 
 struct GpuInstance {
     float model[16];
-    float color[4];
+    float color[4];  // linear light
 };
+
+// What each material gives the shiny variant: highlight strength and sharpness, reflection face on and
+// at grazing angles, metal, glow.
+struct Surface {
+    float highlight, sharpness, faceOn, grazing, metal, glow;
+};
+
+constexpr Surface kSurfaces[] = {
+    {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},      // matte: never drawn shiny
+    {1.6f, 300.0f, 0.03f, 0.35f, 0.0f, 0.0f},  // paint
+    {2.0f, 500.0f, 0.06f, 0.95f, 0.0f, 0.0f},  // glass
+    {1.5f, 150.0f, 0.75f, 1.0f, 1.0f, 0.0f},   // chrome
+    {0.06f, 12.0f, 0.01f, 0.08f, 0.0f, 0.0f},  // rubber
+    {0.1f, 24.0f, 0.01f, 0.25f, 0.0f, 0.0f},   // asphalt
+    {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f},      // glow
+};
+
+// Matte surfaces take the cheap variant; so do rough ones where the level shows no sheen.
+bool shiny(Material material, const QualityLevel& quality) {
+    if (material == Material::Matte) return false;
+    if (material == Material::Rubber || material == Material::Asphalt) return quality.sheen;
+    return true;
+}
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -99,10 +262,12 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
 };
 
-// An off-screen colour and depth buffer, multisampled when samples > 1.
+// An off-screen colour and depth buffer, multisampled when samples > 1; its colour a texture when
+// a later pass reads it.
 struct Target {
     GLuint fbo = 0;
     GLuint color = 0;
+    GLuint texture = 0;
     GLuint depth = 0;
     int width = 0;
     int height = 0;
@@ -112,8 +277,21 @@ struct Target {
 void release(Target& target) {
     glDeleteFramebuffers(1, &target.fbo);
     glDeleteRenderbuffers(1, &target.color);
+    glDeleteTextures(1, &target.texture);
     glDeleteRenderbuffers(1, &target.depth);
     target = {};
+}
+
+GLuint colorTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 GLuint renderbuffer(GLenum format, int width, int height, int samples) {
@@ -127,16 +305,23 @@ GLuint renderbuffer(GLenum format, int width, int height, int samples) {
     return buffer;
 }
 
-void ensure(Target& target, int width, int height, int samples, bool withDepth) {
-    if (target.fbo && target.width == width && target.height == height && target.samples == samples) return;
+void ensure(Target& target, int width, int height, int samples, bool withDepth, bool sampled = false) {
+    if (target.fbo && target.width == width && target.height == height && target.samples == samples &&
+        (target.texture != 0) == sampled)
+        return;
     release(target);
     target.width = width;
     target.height = height;
     target.samples = samples;
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    target.color = renderbuffer(GL_RGBA8, width, height, samples);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    if (sampled) {
+        target.texture = colorTexture(width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    } else {
+        target.color = renderbuffer(GL_RGBA8, width, height, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    }
     if (withDepth) {
         target.depth = renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
@@ -163,14 +348,49 @@ const char* errorName(GLenum error) {
     }
 }
 
-// The lit scene program in one of its two variants, with its uniforms.
+void uniform(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+
+// The sky's uniforms, which both the lit programs and the sky's have.
+struct SkyUniforms {
+    GLint zenith = -1, fog = -1, ground = -1, glowDirection = -1, glow = -1, glowPower = -1;
+
+    void find(GLuint program) {
+        zenith = glGetUniformLocation(program, "uZenith");
+        fog = glGetUniformLocation(program, "uFog");
+        ground = glGetUniformLocation(program, "uGround");
+        glowDirection = glGetUniformLocation(program, "uGlowDirection");
+        glow = glGetUniformLocation(program, "uGlow");
+        glowPower = glGetUniformLocation(program, "uGlowPower");
+    }
+
+    void set(const SkyPlan& sky) const {
+        uniform(zenith, sky.zenith);
+        uniform(fog, sky.horizon);
+        uniform(ground, sky.ground);
+        uniform(glowDirection, sky.glowDirection);
+        uniform(glow, sky.glow);
+        glUniform1f(glowPower, sky.glowPower);
+    }
+};
+
+std::string withSky(const char* body) {
+    return std::string(kSkyFunctions) + body;
+}
+
+// One variant of the lit scene program, with its uniforms.
 struct SceneProgram {
     GLuint id = 0;
     GLint viewProjection = -1, lightViewProjection = -1, lightDirection = -1, lightColor = -1;
-    GLint ambient = -1, shadowStrength = -1, shadowMap = -1;
+    GLint ambient = -1, shadowStrength = -1, shadowMap = -1, eye = -1, forward = -1, fogReach = -1;
+    GLint surface = -1, kind = -1;
+    SkyUniforms sky;
 
-    void build(bool shadows) {
-        id = linkProgram(kSceneVertex, kSceneFragment, shadows ? "#define SHADOWS\n" : "");
+    void build(bool shadows, bool shiny) {
+        const std::string defines =
+            std::string(shadows ? "#define SHADOWS\n" : "") + (shiny ? "#define SHINY\n" : "");
+        id = linkProgram(kSceneVertex, withSky(kSceneFragment).c_str(), defines.c_str());
         if (!id) return;
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
@@ -179,14 +399,26 @@ struct SceneProgram {
         ambient = glGetUniformLocation(id, "uAmbient");
         shadowStrength = glGetUniformLocation(id, "uShadowStrength");
         shadowMap = glGetUniformLocation(id, "uShadowMap");
+        eye = glGetUniformLocation(id, "uEye");
+        forward = glGetUniformLocation(id, "uForward");
+        fogReach = glGetUniformLocation(id, "uFogReach");
+        surface = glGetUniformLocation(id, "uSurface");
+        kind = glGetUniformLocation(id, "uKind");
+        sky.find(id);
     }
 
-    void use(const FramePlan& plan, GLuint shadowTexture) const {
+    // Binds the program with the frame's and the view's uniforms.
+    void use(const FramePlan& plan, const ViewPlan& view, GLuint shadowTexture) const {
         glUseProgram(id);
         const LightPlan& light = plan.light;
-        glUniform3f(lightDirection, light.direction.x, light.direction.y, light.direction.z);
-        glUniform3f(lightColor, light.color.x, light.color.y, light.color.z);
-        glUniform3f(ambient, light.ambient.x, light.ambient.y, light.ambient.z);
+        uniform(lightDirection, light.direction);
+        uniform(lightColor, light.color);
+        uniform(ambient, light.ambient);
+        sky.set(plan.sky);
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, view.viewProjection.m);
+        uniform(eye, view.eye);
+        uniform(forward, view.rays.forward);
+        glUniform1f(fogReach, view.fogDistance > 0.0f ? 1.0f / view.fogDistance : 0.0f);
         if (shadowMap < 0) return;
         glUniform1f(shadowStrength, light.shadowStrength);
         glUniformMatrix4fv(lightViewProjection, 1, GL_FALSE, plan.shadow.viewProjection.m);
@@ -194,14 +426,99 @@ struct SceneProgram {
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glUniform1i(shadowMap, 0);
     }
+
+    void material(Material m) const {
+        if (surface < 0) return;
+        const Surface& s = kSurfaces[static_cast<int>(m)];
+        glUniform4f(surface, s.highlight, s.sharpness, s.faceOn, s.grazing);
+        glUniform2f(kind, s.metal, s.glow);
+    }
+};
+
+// The sky behind a view.
+struct SkyProgram {
+    GLuint id = 0;
+    GLuint vao = 0;  // the triangle's corners come from the vertex index alone
+    GLint rayForward = -1, rayRight = -1, rayUp = -1, disc = -1;
+    SkyUniforms sky;
+
+    void build() {
+        id = linkProgram(kSkyVertex, withSky(kSkyFragment).c_str());
+        if (!id) return;
+        rayForward = glGetUniformLocation(id, "uRayForward");
+        rayRight = glGetUniformLocation(id, "uRayRight");
+        rayUp = glGetUniformLocation(id, "uRayUp");
+        disc = glGetUniformLocation(id, "uDisc");
+        sky.find(id);
+        glGenVertexArrays(1, &vao);
+    }
+
+    void destroy() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(id);
+    }
+
+    void draw(const SkyPlan& plan, const ViewRays& rays) const {
+        glUseProgram(id);
+        sky.set(plan);
+        uniform(disc, plan.disc);
+        uniform(rayForward, rays.forward);
+        uniform(rayRight, rays.right);
+        uniform(rayUp, rays.up);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+};
+
+// The edge smoothing pass from the frame's texture into the window.
+struct SmoothProgram {
+    GLuint id = 0;
+    GLuint vao = 0;
+    GLint frame = -1, texel = -1;
+
+    void build() {
+        id = linkProgram(kSmoothVertex, kSmoothFragment);
+        if (!id) return;
+        frame = glGetUniformLocation(id, "uFrame");
+        texel = glGetUniformLocation(id, "uTexel");
+        glGenVertexArrays(1, &vao);
+    }
+
+    void destroy() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(id);
+    }
+
+    void draw(const Target& source, int width, int height) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source.texture);
+        glUniform1i(frame, 0);
+        glUniform2f(texel, 1.0f / static_cast<float>(source.width), 1.0f / static_cast<float>(source.height));
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
 };
 
 }  // namespace
 
 struct GlRenderer::State {
-    SceneProgram lit;
-    SceneProgram shadowed;
-    const SceneProgram* program = nullptr;  // the frame's variant
+    // By shadows, then shiny.
+    SceneProgram programs[2][2];
+    const SceneProgram* program = nullptr;  // the one bound
+    SkyProgram sky;
+    SmoothProgram smooth;
     GLuint depthProgram = 0;
     GLint depthViewProjection = -1;
     GLuint instanceBuffer = 0;
@@ -219,11 +536,19 @@ struct GlRenderer::State {
     int maxSamples = 1;
     std::vector<GpuInstance> instances;
 
-    bool ready() const { return lit.id && shadowed.id && depthProgram; }
+    bool ready() const {
+        for (const auto& byShine : programs)
+            for (const SceneProgram& p : byShine)
+                if (!p.id) return false;
+        return sky.id && smooth.id && depthProgram;
+    }
 
     void build() {
-        lit.build(false);
-        shadowed.build(true);
+        for (int shadows = 0; shadows < 2; ++shadows)
+            for (int shine = 0; shine < 2; ++shine)
+                programs[shadows][shine].build(shadows, shine);
+        sky.build();
+        smooth.build();
         depthProgram = linkProgram(kDepthVertex, kDepthFragment);
         if (!ready()) return;
         depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
@@ -242,8 +567,11 @@ struct GlRenderer::State {
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteBuffers(1, &instanceBuffer);
-        glDeleteProgram(lit.id);
-        glDeleteProgram(shadowed.id);
+        for (const auto& byShine : programs)
+            for (const SceneProgram& p : byShine)
+                glDeleteProgram(p.id);
+        sky.destroy();
+        smooth.destroy();
         glDeleteProgram(depthProgram);
     }
 
@@ -338,9 +666,9 @@ struct GlRenderer::State {
         for (const DrawInstance& instance : batch.instances) {
             GpuInstance gpu;
             std::copy(std::begin(instance.model.m), std::end(instance.model.m), gpu.model);
-            gpu.color[0] = instance.color.r;
-            gpu.color[1] = instance.color.g;
-            gpu.color[2] = instance.color.b;
+            gpu.color[0] = linearLight(instance.color.r);
+            gpu.color[1] = linearLight(instance.color.g);
+            gpu.color[2] = linearLight(instance.color.b);
             gpu.color[3] = instance.color.a;
             instances.push_back(gpu);
         }
@@ -437,7 +765,7 @@ struct GlRenderer::State {
         return next;
     }
 
-    std::size_t drawView(const ViewPlan& view, std::size_t first) {
+    std::size_t drawView(const FramePlan& plan, const ViewPlan& view, std::size_t first) {
         const PixelRect& r = view.rect;
         glViewport(r.x, r.y, r.width, r.height);
         glScissor(r.x, r.y, r.width, r.height);
@@ -448,14 +776,40 @@ struct GlRenderer::State {
         } else if (view.clearMode == ClearMode::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, view.viewProjection.m);
-        for (const DrawBatch& batch : view.batches)
+        program = nullptr;
+        // The sky goes between the solid draws and the see-through ones, which must blend over it.
+        bool skyDrawn = !view.sky;
+        for (const DrawBatch& batch : view.batches) {
+            if (batch.blended && !skyDrawn) skyDrawn = drawSky(plan, view);
+            select(plan, view, batch.material);
             first = drawBatch(batch, first);
+        }
+        if (!skyDrawn) drawSky(plan, view);
         return first;
+    }
+
+    // Binds the variant the material needs, if another is bound, and the material's uniforms.
+    void select(const FramePlan& plan, const ViewPlan& view, Material material) {
+        const SceneProgram& wanted = programs[plan.shadow.mapSize > 0][shiny(material, plan.quality)];
+        if (program != &wanted) {
+            program = &wanted;
+            program->use(plan, view, shadowTexture);
+        }
+        program->material(material);
+    }
+
+    bool drawSky(const FramePlan& plan, const ViewPlan& view) {
+        sky.draw(plan.sky, view.rays);
+        program = nullptr;
+        return true;
     }
 
     // Multisampled buffers resolve at their own size first; the copy to the window then scales.
     void present(const Target& source, int windowWidth, int windowHeight) {
+        if (source.texture) {
+            smooth.draw(source, windowWidth, windowHeight);
+            return;
+        }
         const Target* from = &source;
         bool scaled = source.width != windowWidth || source.height != windowHeight;
         if (source.samples > 1 && scaled) {
@@ -514,13 +868,11 @@ void GlRenderer::draw(const FramePlan& plan) {
     glFrontFace(GL_CW);
     std::size_t next = plan.shadow.mapSize > 0 ? s.shadowPass(plan.shadow) : 0;
     int samples = std::clamp(plan.quality.msaaSamples, 1, std::max(s.maxSamples, 1));
-    ensure(s.scene, plan.width, plan.height, samples, true);
+    ensure(s.scene, plan.width, plan.height, samples, true, plan.quality.smoothEdges && samples == 1);
     glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
     glEnable(GL_SCISSOR_TEST);
-    s.program = plan.shadow.mapSize > 0 ? &s.shadowed : &s.lit;
-    s.program->use(plan, s.shadowTexture);
     for (const ViewPlan& view : plan.views)
-        next = s.drawView(view, next);
+        next = s.drawView(plan, view, next);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     if (plan.views.empty()) {

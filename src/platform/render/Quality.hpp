@@ -11,6 +11,8 @@ struct QualityLevel {
     int msaaSamples = 1;
     float drawDistance = 0.0f;  // metres; 0 leaves each camera's far clip as it is
     float resolutionScale = 1.0f;
+    bool sheen = true;         // rough surfaces (asphalt, rubber) show a faint highlight and sky reflection
+    bool smoothEdges = false;  // one smoothing pass over the finished frame (without multisampling)
 };
 
 class Quality {

@@ -8,11 +8,13 @@ namespace engine {
 class Camera;
 class Drawable;
 class Light;
+class Sky;
 
-// The enabled cameras, lights and drawables, as they register themselves while active and enabled.
+// The enabled cameras, lights, skies and drawables, as they register themselves while active and enabled.
 struct RenderWorld {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
+    std::vector<Sky*> skies;
     std::vector<Drawable*> drawables;
 
     template <class T>

@@ -7,9 +7,11 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/math/Mathf.hpp"
 #include "platform/render/Drawable.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/RenderWorld.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace engine {
@@ -17,17 +19,13 @@ namespace {
 
 Renderer* currentRenderer = nullptr;
 
-Vec3 rgb(Color c, float scale = 1.0f) {
-    return {c.r * scale, c.g * scale, c.b * scale};
-}
-
 // Groups draws by mesh, keeping the order in which meshes first appear; see-through ones go last.
 class Batcher {
   public:
-    void add(const MeshPtr& mesh, bool decal, bool blended, const Mat4& model, Color color) {
-        auto [it, inserted] = index_.try_emplace({mesh.get(), decal, blended}, batches_.size());
-        if (inserted) batches_.push_back({mesh, decal, blended, {}});
-        batches_[it->second].instances.push_back({model, color});
+    void add(const MeshPtr& mesh, Material material, bool decal, bool blended, const DrawInstance& instance) {
+        auto [it, inserted] = index_.try_emplace({mesh.get(), material, decal, blended}, batches_.size());
+        if (inserted) batches_.push_back({mesh, material, decal, blended, {}});
+        batches_[it->second].instances.push_back(instance);
     }
     std::vector<DrawBatch> take() {
         std::stable_partition(batches_.begin(), batches_.end(),
@@ -36,7 +34,7 @@ class Batcher {
     }
 
   private:
-    std::map<std::tuple<const Mesh*, bool, bool>, std::size_t> index_;
+    std::map<std::tuple<const Mesh*, Material, bool, bool>, std::size_t> index_;
     std::vector<DrawBatch> batches_;
 };
 
@@ -75,6 +73,25 @@ bool shadowsNothing(const Bounds& slab, Vec3 direction, float reach, std::span<c
         if (beyond && other.overlaps(shade)) return false;
     }
     return true;
+}
+
+// Without a sky in the scene shiny surfaces still reflect an outdoor one; nothing else changes.
+SkyPlan planSky(const Sky* sky, const Light* light) {
+    const SkyKind kind = sky ? sky->kind : SkyKind::Outdoor;
+    const SkyColors c = Sky::colorsOf(kind);
+    SkyPlan plan{sky != nullptr,
+                 linearLight(c.zenith),
+                 linearLight(c.horizon),
+                 linearLight(c.ground),
+                 Vec3::up(),
+                 linearLight(c.glow),
+                 c.glowPower,
+                 linearLight(c.disc),
+                 sky ? std::max(sky->fogDistance, 0.0f) : 0.0f};
+    // Outdoors the glow and the disc are the sun, where the main light comes from.
+    if (kind == SkyKind::Outdoor)
+        plan.glowDirection = light ? -light->direction().normalized() : Vec3{0.0f, 0.7f, 0.7f}.normalized();
+    return plan;
 }
 
 void countBatches(const std::vector<DrawBatch>& batches, FrameStats& stats) {
@@ -134,10 +151,11 @@ FramePlan Renderer::planFrame(std::vector<Candidate>& candidates) {
     frame.height = std::max(1, static_cast<int>(std::lround(height() * frame.quality.resolutionScale)));
     Light* light = Light::main();
     if (light)
-        frame.light = {light->direction().normalized(), rgb(light->color, light->intensity),
-                       rgb(light->ambient), light->shadowStrength};
+        frame.light = {light->direction().normalized(), linearLight(light->color, light->intensity),
+                       linearLight(light->ambient), light->shadowStrength};
     else
         frame.light = {Vec3::down(), Vec3::zero(), Vec3::one(), 0.0f};  // unlit: plain material colours
+    frame.sky = planSky(Sky::main(), light);
     for (Camera* camera : Camera::allCameras())
         frame.views.push_back(planView(*camera, frame, candidates));
     if (light && frame.quality.shadowMapSize > 0) planShadows(frame, candidates);
@@ -152,13 +170,21 @@ ViewPlan Renderer::planView(const Camera& camera, const FramePlan& frame,
     view.clearColor = camera.clearColor;
     float aspect = static_cast<float>(view.rect.width) / static_cast<float>(view.rect.height);
     view.viewProjection = camera.projectionMatrix(aspect, frame.quality.drawDistance) * camera.viewMatrix();
+    const Transform& pose = camera.transform();
+    view.eye = pose.position();
+    const bool perspective = !camera.orthographic;
+    view.sky = frame.sky.present && perspective && camera.clearMode == ClearMode::Color;
+    const float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    view.rays = {pose.forward(), pose.right() * (tanHalf * aspect), pose.up() * tanHalf};
+    if (frame.sky.present && perspective && frame.sky.fogDistance > 0.0f)
+        view.fogDistance = std::min(frame.sky.fogDistance, camera.farPlane(frame.quality.drawDistance));
     Frustum frustum(view.viewProjection);
     Batcher batcher;
     for (Candidate& c : candidates) {
         if (!camera.sees(c.layer) || !frustum.intersects(c.bounds)) continue;
         c.seen = true;
-        Color color = c.drawable->color;
-        batcher.add(c.mesh, c.drawable->decal(), color.a < 1.0f, c.model, color);
+        const Color color = c.drawable->color;
+        batcher.add(c.mesh, c.drawable->material, c.drawable->decal(), color.a < 1.0f, {c.model, color});
     }
     view.batches = batcher.take();
     return view;
@@ -192,7 +218,8 @@ void Renderer::planShadows(FramePlan& frame, const std::vector<Candidate>& candi
         const Candidate& c = candidates[i];
         if (!c.drawable->castsShadows() || !frustum.intersects(c.bounds)) continue;
         if (shadowsNothing(receivers[i], direction, reach, receivers)) continue;
-        batcher.add(c.mesh, false, false, c.model, c.drawable->color);
+        // Casters differ only in shape: one draw per mesh whatever their materials.
+        batcher.add(c.mesh, Material::Matte, false, false, {c.model, c.drawable->color});
     }
     frame.shadow.casters = batcher.take();
 }

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/MeshShapes.hpp"
 #include "platform/render/Quality.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/window/Display.hpp"
 #include "platform/window/Window.hpp"
 #include "support/EngineFixture.hpp"
@@ -38,6 +39,13 @@ void expectColor(Color actual, Color expected, const std::string& where) {
     EXPECT_NEAR(actual.r, expected.r, kTolerance) << where;
     EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
     EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
+}
+
+// What a matte surface of `paint` shows under `light` (in linear light), below the highlights'
+// roll-off: lighting works on linear values (squared colours), the screen shows their square roots.
+Color shown(Color paint, float light) {
+    const float gain = std::sqrt(light);
+    return {paint.r * gain, paint.g * gain, paint.b * gain, 1.0f};
 }
 
 class GuiRender : public testing_support::EngineFixture {
@@ -97,8 +105,8 @@ TEST_F(GuiRender, TheClearColourFillsTheCornersAndTheBoxIsShadedInTheCentre) {
     camera({0, 0, -5});
     sun();
     box({0, 0, 0});
-    // Lit face on: paint x (ambient + intensity); the same at every quality level.
-    Color lit{kPaint.r * 0.85f, kPaint.g * 0.85f, kPaint.b * 0.85f, 1.0f};
+    // Lit face on: ambient + intensity; the same at every quality level.
+    const Color lit = shown(kPaint, 0.25f * 0.25f + 0.6f);
     for (int level : {1, 2, 3}) {
         Quality::setLevel(level);
         RgbImage shot = frame();
@@ -165,10 +173,10 @@ TEST_F(GuiRender, ADepthOnlyCameraDrawsOverTheOneBefore) {
 
 TEST_F(GuiRender, ASeeThroughColourBlendsWithWhatIsBehind) {
     camera({0, 0, -5});
-    box({0, 0, 0}).color = {1.0f, 1.0f, 1.0f, 0.5f};
+    box({0, 0, 0}).color = {0.8f, 0.8f, 0.8f, 0.5f};
     Quality::setLevel(1);
-    Color mixed{(1.0f + kSky.r) / 2, (1.0f + kSky.g) / 2, (1.0f + kSky.b) / 2, 1.0f};
-    expectColor(frame().pixel(80, 60), mixed, "half white over the sky");
+    Color mixed{(0.8f + kSky.r) / 2, (0.8f + kSky.g) / 2, (0.8f + kSky.b) / 2, 1.0f};
+    expectColor(frame().pixel(80, 60), mixed, "half light grey over the sky");
 }
 
 TEST_F(GuiRender, AResizedWindowIsDrawnAndCapturedWhole) {
@@ -260,6 +268,62 @@ TEST_F(GuiRender, FiveHundredIdenticalBoxesTakeAFewDrawCalls) {
             painted += shot.pixels[i] > 150 ? 1 : 0;
         EXPECT_GT(painted, 200) << "level " << level;
     }
+}
+
+// Looking level at the horizon under a sun straight overhead (no glow along the horizon): the sky is
+// bluer above, and a box near the fog's end has all but become the horizon behind it.
+TEST_F(GuiRender, TheSkyDarkensUpwardsAndTheFogFadesTheFarBoxIntoTheHorizon) {
+    camera({0, 1, 0});
+    sun().transform().setEulerAngles({90, 0, 0});
+    GameObject::create("Sky").addComponent<Sky>().fogDistance = 100.0f;
+    box({-1, 1, 4});             // near, left of the middle
+    box({6, 1, 97}, {6, 6, 6});  // far, right of the middle
+    Quality::setLevel(1);
+    const RgbImage shot = frame();
+    const Color horizon = shot.pixel(20, 59), top = shot.pixel(80, 1);
+    const Color far = shot.pixel(87, 59), nearBox = shot.pixel(48, 59);
+    expectColor(far, horizon, "the far box in the fog");
+    EXPECT_GT(top.b - top.r, horizon.b - horizon.r + 0.1f) << "the zenith is bluer";
+    // Its face to the camera gets the ambient light only.
+    expectColor(nearBox, shown(kPaint, 0.25f * 0.25f), "the near box, hardly fogged");
+}
+
+// In the dark (no sun, no ambient light) only what glows or mirrors the sky shows.
+TEST_F(GuiRender, EachMaterialAnswersTheLightInItsOwnWay) {
+    camera({0, 0, -5});
+    Light& dark = sun();
+    dark.intensity = 0.0f;
+    dark.ambient = Color::black();
+    dark.transform().setEulerAngles({90, 0, 0});
+    GameObject::create("Sky").addComponent<Sky>().fogDistance = 0.0f;
+    struct Case {
+        const char* what;
+        Material material;
+        Color color;
+        float x;
+        int pixelX;
+    };
+    const Case cases[] = {
+        {"matte", Material::Matte, {0.8f, 0.8f, 0.8f, 1}, -3.0f, 18},
+        {"glass", Material::Glass, {0.07f, 0.09f, 0.12f, 1}, -1.5f, 49},
+        {"paint", Material::Paint, {0.8f, 0.1f, 0.1f, 1}, 0.0f, 80},
+        {"chrome", Material::Chrome, {0.9f, 0.9f, 0.9f, 1}, 1.5f, 111},
+        {"glow", Material::Glow, {0.6f, 0.3f, 0.1f, 1}, 3.0f, 142},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& part = box({c.x, 0, 0});
+        part.material = c.material;
+        part.color = c.color;
+    }
+    Quality::setLevel(1);
+    const RgbImage shot = frame();
+    const auto at = [&](const Case& c) { return shot.pixel(c.pixelX, 60); };
+    expectColor(at(cases[0]), Color::black(), "matte takes only light");
+    expectColor(at(cases[4]), cases[4].color, "a lamp glows in its own colour");
+    EXPECT_GT(at(cases[3]).r, 0.5f) << "chrome mirrors the sky";
+    EXPECT_GT(at(cases[1]).b, 0.1f) << "glass mirrors a little of it";
+    EXPECT_LT(at(cases[1]).b, at(cases[3]).b - 0.2f) << "glass less than chrome";
+    EXPECT_GT(at(cases[2]).g, 0.05f) << "the clear coat over the paint mirrors a little";
 }
 
 TEST_F(GuiRender, TheWindowsEventsReachTheEngineAndTheListeners) {
