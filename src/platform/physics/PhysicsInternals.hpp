@@ -193,6 +193,7 @@ struct NearRays {
 // A grounded wheel between working out its tyre's input and applying the tyre's forces.
 struct TyreContact {
     WheelCollider* wheel;
+    BodyState* body;
     btRigidBody* ground;  // a body under the wheel, or null
     btVector3 contact;
     btVector3 at;  // where the sideways grip acts
@@ -225,7 +226,7 @@ struct WorldState {
     NearRays nearWheels;
     std::vector<Vec3> wheelArms;
     std::vector<float> wheelShares;
-    std::vector<TyreContact> tyreContacts;
+    std::vector<TyreContact> tyreContacts;  // of every body's grounded wheels in this step
     std::vector<TyreInput> tyreInputs;
     std::vector<TyreOutput> tyreOutputs;
     std::uint64_t steps = 0;

@@ -582,6 +582,8 @@ void PhysicsWorld::step(float seconds) {
         if (collider && collider->world_ == this) followScene(s, *collider);
     for (Rigidbody* body : s.bodies)
         if (!body->state_->wheels.empty()) WheelCollider::simulate(*this, *body, seconds);
+    // The wheels' forces only add up on the bodies, so every tyre reads the motion the step started with.
+    WheelCollider::driveTyres(*this, seconds);
     s.world.stepSimulation(seconds, 0, seconds);
     for (Rigidbody* body : s.bodies)
         writeBack(*body);

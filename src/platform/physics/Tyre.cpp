@@ -1,8 +1,11 @@
 #include "platform/physics/Tyre.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <optional>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/math/Mathf.hpp"
 
@@ -22,115 +25,102 @@ constexpr float kMaxSpin = 600.0f;
 // peak, where the tyre grips best and the wheel keeps turning.
 constexpr float kAntiLockShare = 0.95f;
 
-struct Patch {
-    float vx;
-    float vy;
-};
+// The tyres of up to four wheels are worked out side by side, one wheel in each lane of a vector: the
+// same sums as one wheel's, in the same order, so each lane's answer is the one that wheel would get
+// alone. Branches become choices between both answers.
+constexpr int kLanes = 4;
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = int __attribute__((vector_size(16)));
 
-struct Forces {
-    float x = 0.0f;
-    float y = 0.0f;
-    float slipX = 0.0f;
-    float slipY = 0.0f;
-};
-
-// What stays fixed over the step.
-struct Step {
-    Step() = default;
-    Step(const TyreInput& in, int substeps)
-        : in(&in),
-          shape(in.shape),
-          h(in.seconds / static_cast<float>(substeps)),
-          perH(1.0f / h),
-          perLoad(in.load > 0.0f ? 1.0f / in.load : 0.0f),
-          spinPerTorque(h * shape->perInertia),
-          perForwardMass(1.0f / in.forwardMass),
-          perSidewaysMass(1.0f / in.sidewaysMass),
-          peakX(shape->forward.peak * in.load),
-          peakY(shape->sideways.peak * in.load),
-          perPeakX(shape->forward.perPeak * perLoad),
-          perPeakY(shape->sideways.perPeak * perLoad),
-          brake(std::max(in.brakeTorque, 0.0f)),
-          stopHeld(in.forwardMass * perH),
-          stopRolling(perH / (perForwardMass + shape->rollingPerInertia)),
-          stopSideways(in.sidewaysMass * perH) {}
-
-    const TyreInput* in = nullptr;
-    const TyreShape* shape = nullptr;
-    float h = 0.0f;
-    float perH = 0.0f;
-    float perLoad = 0.0f;
-    float spinPerTorque = 0.0f;  // spin change per newton metre over a sub-step
-    float perForwardMass = 0.0f;
-    float perSidewaysMass = 0.0f;
-    float peakX = 0.0f;
-    float peakY = 0.0f;
-    float perPeakX = 0.0f;
-    float perPeakY = 0.0f;
-    float brake = 0.0f;
-    float stopHeld = 0.0f;  // force per m/s of slip that stops the patch within a sub-step
-    float stopRolling = 0.0f;
-    float stopSideways = 0.0f;
-};
-
-// Clamps a force so it never pushes past what stops the patch sliding.
-float notPast(float force, float stop) {
-    return std::clamp(force, std::min(0.0f, stop), std::max(0.0f, stop));
+// As std::min, std::max and std::clamp pick, lane by lane.
+Lanes least(Lanes a, Lanes b) {
+    return b < a ? b : a;
+}
+Lanes most(Lanes a, Lanes b) {
+    return a < b ? b : a;
+}
+Lanes clamped(Lanes v, Lanes lo, Lanes hi) {
+    return v < lo ? lo : (hi < v ? hi : v);
+}
+Lanes magnitude(Lanes v) {
+    return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) & 0x7fffffff);
+}
+// The magnitude of one with the sign of the other.
+Lanes withSign(Lanes magnitudeOf, Lanes signOf) {
+    const Mask sign = reinterpret_cast<Mask>(signOf) & static_cast<int>(0x80000000u);
+    return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(magnitude(magnitudeOf)) | sign);
+}
+bool anyOf(Mask m) {
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+Lanes root(Lanes v) {
+#if defined(__SSE__)
+    return _mm_sqrt_ps(v);
+#else
+    for (int k = 0; k < kLanes; ++k)
+        v[k] = std::sqrt(v[k]);
+    return v;
+#endif
 }
 
-// Combined slip: each curve is read at the slip's length measured in its own extremum slips, so the
-// two forces together stay inside the friction ellipse.
-void slideForces(const Step& step, Forces& f) {
-    const float a = f.slipX * step.shape->forward.perExtremumSlip;
-    const float b = f.slipY * step.shape->sideways.perExtremumSlip;
-    const float combined = std::sqrt(a * a + b * b);
-    if (combined < 1e-6f) return;
-    const float share = step.in->load / combined;
-    f.x = step.shape->forward.at(combined) * share * a;
-    f.y = -step.shape->sideways.at(combined) * share * b;
-}
+// A friction curve in each lane (see ScaledCurve).
+struct CurveLanes {
+    Lanes perExtremumSlip;
+    Lanes extremum;
+    Lanes asymptote;
+    Lanes bendEnd;
+    Lanes perBend;
 
-// Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per
-// m/s of slip that would stop the patch sliding within the sub-step.
-Forces groundForces(const Step& step, const Patch& p, float wheelSpeed, float stop) {
-    Forces f;
-    f.slipX = (wheelSpeed - p.vx) / std::max({std::fabs(wheelSpeed), std::fabs(p.vx), kLowSpeed});
-    f.slipY = p.vy / std::max(std::fabs(p.vx), kLowSpeed);
-    if (step.peakX <= 0.0f || step.peakY <= 0.0f) return f;
-    slideForces(step, f);
-    const float stopX = (wheelSpeed - p.vx - step.in->forwardGravity * step.h) * stop;
-    const float stopY = -(p.vy + step.in->sidewaysGravity * step.h) * step.stopSideways;
-    // At a crawl the tyre blends into holding like static friction; above it, it only slides.
-    const float still = 1.0f - std::max(std::fabs(p.vx), std::fabs(wheelSpeed)) / kLowSpeed;
-    if (still > 0.0f) {
-        f.x += (stopX - f.x) * still + (notPast(f.x, stopX) - f.x) * (1.0f - still);
-        f.y += (stopY - f.y) * still + (notPast(f.y, stopY) - f.y) * (1.0f - still);
-    } else {
-        f.x = notPast(f.x, stopX);
-        f.y = notPast(f.y, stopY);
+    // x >= 0.
+    Lanes at(Lanes x) const {
+        const Lanes rising = extremum * x * (2.0f - x);
+        const Lanes t = (x - 1.0f) * perBend;
+        const Lanes bend = extremum + (asymptote - extremum) * t * t * (3.0f - 2.0f * t);
+        return x < 1.0f ? rising : (x < bendEnd ? bend : asymptote);
     }
-    const float x = f.x * step.perPeakX, y = f.y * step.perPeakY;
-    const float ellipse = x * x + y * y;
-    if (ellipse > 1.0f) {
-        const float shrink = 1.0f / std::sqrt(ellipse);
-        f.x *= shrink;
-        f.y *= shrink;
-    }
-    return f;
-}
+};
 
-// Brake torque over one sub-step; with the anti-lock, no more than the ground can give back along the
-// wheel beside the sideways force it carries.
-float brakeTorque(const Step& step, float sidewaysForce) {
-    if (!step.in->antiLock || step.peakX <= 0.0f || step.peakY <= 0.0f) return step.brake;
-    const float sideways = std::min(std::fabs(sidewaysForce) * step.perPeakY, 1.0f);
-    const float free = step.peakX * std::sqrt(1.0f - sideways * sideways);
-    return std::min(step.brake, kAntiLockShare * free * step.shape->radius);
-}
+// The wheels of one pass: what stays fixed over the step, and what the sub-steps carry on.
+struct Wheels {
+    explicit Wheels(const TyreInput* const* in);
+    void substep(Lanes active);
 
-float driven(const TyreInput& in, float spin, float spinPerTorque) {
-    return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * spinPerTorque, -kMaxSpin, kMaxSpin);
-}
+    // Fixed over the step.
+    Lanes substeps;
+    Lanes h;
+    Lanes load;
+    Lanes forwardGravity;
+    Lanes sidewaysGravity;
+    Lanes motor;
+    Lanes damping;
+    Lanes radius;
+    Mask antiLock;
+    Lanes spinPerTorque;  // spin change per newton metre over a sub-step
+    Lanes perForwardMass;
+    Lanes perSidewaysMass;
+    Lanes peakX;
+    Lanes peakY;
+    Lanes perPeakX;
+    Lanes perPeakY;
+    Mask grips;  // some grip along both directions
+    Lanes brake;
+    Lanes stopHeld;  // force per m/s of slip that stops the patch within a sub-step
+    Lanes stopRolling;
+    Lanes stopSideways;
+    Lanes share;  // of each sub-step in the step's means
+    CurveLanes forward;
+    CurveLanes sideways;
+
+    // Carried from sub-step to sub-step.
+    Lanes vx;  // the patch over the ground
+    Lanes vy;
+    Lanes spin;
+    Lanes sidewaysForce;  // the last sub-step's
+    Lanes forwardForceSum{};
+    Lanes sidewaysForceSum{};
+    Lanes forwardSlipSum{};
+    Lanes sidewaysSlipSum{};
+};
 
 int substepsFor(const TyreInput& in) {
     const float change =
@@ -142,78 +132,162 @@ int substepsFor(const TyreInput& in) {
     return std::max(substeps, kMinSubsteps);
 }
 
-// One wheel's tyre through the step.
-class Lane {
-  public:
-    void start(const TyreInput& in) {
-        substeps_ = substepsFor(in);
-        step_ = Step(in, substeps_);
-        share_ = 1.0f / static_cast<float>(substeps_);
-        patch_ = {in.forwardSpeed, in.sidewaysSpeed};
-        out_ = {};
-        out_.spin = in.spin;
-        sideways_ = 0.0f;
-    }
+template <class Get>
+Lanes across(const TyreInput* const* in, Get get) {
+    return Lanes{get(*in[0]), get(*in[1]), get(*in[2]), get(*in[3])};
+}
 
-    int substeps() const { return substeps_; }
-    const TyreOutput& out() const { return out_; }
+CurveLanes curves(const TyreInput* const* in, ScaledCurve TyreShape::*curve) {
+    auto of = [&](float ScaledCurve::*value) {
+        return across(in, [&](const TyreInput& i) { return i.shape->*curve.*value; });
+    };
+    return {of(&ScaledCurve::perExtremumSlip), of(&ScaledCurve::extremum), of(&ScaledCurve::asymptote),
+            of(&ScaledCurve::bendEnd), of(&ScaledCurve::perBend)};
+}
 
-    void substep() {
-        const TyreInput& in = *step_.in;
-        const float r = step_.shape->radius;
-        float& spin = out_.spin;
-        const float brake = brakeTorque(step_, sideways_);
-        const float brakeStep = brake * step_.spinPerTorque;
-        const float free = driven(in, spin, step_.spinPerTorque);
-        Forces f;
-        if (brakeStep > 0.0f && std::fabs(free) <= brakeStep) {
-            // The brake holds the wheel: the patch slides or sticks, up to what the brake can take.
-            spin = 0.0f;
-            f = groundForces(step_, patch_, 0.0f, step_.stopHeld);
-            f.x = std::clamp(f.x, (in.motorTorque - brake) / r, (in.motorTorque + brake) / r);
-        } else {
-            // Brake first, then the ground answers the wheel's new speed.
-            spin = std::copysign(std::fabs(free) - brakeStep, free);  // the brake never turns it back
-            f = groundForces(step_, patch_, spin * r, step_.stopRolling);
-            spin -= f.x * r * step_.spinPerTorque;
-        }
-        patch_.vx += (in.forwardGravity + f.x * step_.perForwardMass) * step_.h;
-        patch_.vy += (in.sidewaysGravity + f.y * step_.perSidewaysMass) * step_.h;
-        out_.forwardForce += f.x * share_;
-        out_.sidewaysForce += f.y * share_;
-        out_.forwardSlip += f.slipX * share_;
-        out_.sidewaysSlip += f.slipY * share_;
-        sideways_ = f.y;
-    }
+Wheels::Wheels(const TyreInput* const* in)
+    : substeps(across(in, [](const TyreInput& i) { return static_cast<float>(substepsFor(i)); })),
+      h(across(in, [](const TyreInput& i) { return i.seconds; }) / substeps),
+      load(across(in, [](const TyreInput& i) { return i.load; })),
+      forwardGravity(across(in, [](const TyreInput& i) { return i.forwardGravity; })),
+      sidewaysGravity(across(in, [](const TyreInput& i) { return i.sidewaysGravity; })),
+      motor(across(in, [](const TyreInput& i) { return i.motorTorque; })),
+      damping(across(in, [](const TyreInput& i) { return i.dampingRate; })),
+      radius(across(in, [](const TyreInput& i) { return i.shape->radius; })),
+      antiLock(across(in, [](const TyreInput& i) { return i.antiLock ? 1.0f : 0.0f; }) > 0.0f),
+      forward(curves(in, &TyreShape::forward)),
+      sideways(curves(in, &TyreShape::sideways)),
+      vx(across(in, [](const TyreInput& i) { return i.forwardSpeed; })),
+      vy(across(in, [](const TyreInput& i) { return i.sidewaysSpeed; })),
+      spin(across(in, [](const TyreInput& i) { return i.spin; })),
+      sidewaysForce{} {
+    const Lanes forwardMass = across(in, [](const TyreInput& i) { return i.forwardMass; });
+    const Lanes sidewaysMass = across(in, [](const TyreInput& i) { return i.sidewaysMass; });
+    const Lanes perH = 1.0f / h;
+    const Lanes perLoad = load > 0.0f ? 1.0f / load : Lanes{};
+    spinPerTorque = h * across(in, [](const TyreInput& i) { return i.shape->perInertia; });
+    perForwardMass = 1.0f / forwardMass;
+    perSidewaysMass = 1.0f / sidewaysMass;
+    peakX = across(in, [](const TyreInput& i) { return i.shape->forward.peak; }) * load;
+    peakY = across(in, [](const TyreInput& i) { return i.shape->sideways.peak; }) * load;
+    perPeakX = across(in, [](const TyreInput& i) { return i.shape->forward.perPeak; }) * perLoad;
+    perPeakY = across(in, [](const TyreInput& i) { return i.shape->sideways.perPeak; }) * perLoad;
+    grips = (peakX > 0.0f) & (peakY > 0.0f);
+    brake = most(across(in, [](const TyreInput& i) { return i.brakeTorque; }), Lanes{});
+    stopHeld = forwardMass * perH;
+    stopRolling =
+        perH / (perForwardMass + across(in, [](const TyreInput& i) { return i.shape->rollingPerInertia; }));
+    stopSideways = sidewaysMass * perH;
+    share = 1.0f / substeps;
+}
 
-  private:
-    Step step_;
-    int substeps_ = 0;
-    float share_ = 0.0f;  // of each sub-step in the step's means
-    Patch patch_{0.0f, 0.0f};
-    float sideways_ = 0.0f;  // the last sub-step's sideways force
-    TyreOutput out_;
+// Clamps a force so it never pushes past what stops the patch sliding.
+Lanes notPast(Lanes force, Lanes stop) {
+    return clamped(force, least(Lanes{}, stop), most(Lanes{}, stop));
+}
+
+struct Forces {
+    Lanes x;
+    Lanes y;
+    Lanes slipX;
+    Lanes slipY;
 };
+
+// Ground forces on the patch with the wheel surface moving at wheelSpeed; stop is the force per m/s of
+// slip that would stop the patch sliding within the sub-step.
+Forces groundForces(const Wheels& w, Lanes wheelSpeed, Lanes stop) {
+    Forces f;
+    const Lanes speed = magnitude(w.vx), surface = magnitude(wheelSpeed);
+    f.slipX = (wheelSpeed - w.vx) / most(most(surface, speed), Lanes{} + kLowSpeed);
+    f.slipY = w.vy / most(speed, Lanes{} + kLowSpeed);
+    // Combined slip: each curve is read at the slip's length measured in its own extremum slips, so
+    // the two forces together stay inside the friction ellipse.
+    const Lanes a = f.slipX * w.forward.perExtremumSlip;
+    const Lanes b = f.slipY * w.sideways.perExtremumSlip;
+    const Lanes combined = root(a * a + b * b);
+    const Mask slides = ~(combined < 1e-6f);
+    const Lanes perCombined = w.load / combined;
+    Lanes x = slides ? w.forward.at(combined) * perCombined * a : Lanes{};
+    Lanes y = slides ? -w.sideways.at(combined) * perCombined * b : Lanes{};
+    const Lanes stopX = (wheelSpeed - w.vx - w.forwardGravity * w.h) * stop;
+    const Lanes stopY = -(w.vy + w.sidewaysGravity * w.h) * w.stopSideways;
+    // At a crawl the tyre blends into holding like static friction; above it, it only slides.
+    const Lanes still = 1.0f - most(speed, surface) / kLowSpeed;
+    const Lanes heldX = x + ((stopX - x) * still + (notPast(x, stopX) - x) * (1.0f - still));
+    const Lanes heldY = y + ((stopY - y) * still + (notPast(y, stopY) - y) * (1.0f - still));
+    x = still > 0.0f ? heldX : notPast(x, stopX);
+    y = still > 0.0f ? heldY : notPast(y, stopY);
+    const Lanes ex = x * w.perPeakX, ey = y * w.perPeakY;
+    const Lanes ellipse = ex * ex + ey * ey;
+    const Lanes shrink = ellipse > 1.0f ? 1.0f / root(ellipse) : Lanes{} + 1.0f;
+    f.x = w.grips ? x * shrink : Lanes{};
+    f.y = w.grips ? y * shrink : Lanes{};
+    return f;
+}
+
+void Wheels::substep(Lanes active) {
+    const Mask on = active > 0.0f;
+    // With the anti-lock the brake takes no more than the ground can give back along the wheel beside
+    // the sideways force it carries.
+    Lanes braking = brake;
+    if (const Mask easing = antiLock & grips; anyOf(easing)) {
+        const Lanes carried = least(magnitude(sidewaysForce) * perPeakY, Lanes{} + 1.0f);
+        const Lanes free = peakX * root(1.0f - carried * carried);
+        braking = easing ? least(brake, kAntiLockShare * free * radius) : brake;
+    }
+    const Lanes brakeStep = braking * spinPerTorque;
+    const Lanes driven =
+        clamped(spin + (motor - damping * spin) * spinPerTorque, Lanes{} - kMaxSpin, Lanes{} + kMaxSpin);
+    // The brake holds the wheel: the patch slides or sticks, up to what the brake can take. Else the
+    // brake acts first (never turning the wheel back), then the ground answers the wheel's new speed.
+    const Mask held = (brakeStep > 0.0f) & (magnitude(driven) <= brakeStep);
+    const Lanes rolled = withSign(magnitude(driven) - brakeStep, driven);
+    Forces f = groundForces(*this, held ? Lanes{} : rolled * radius, held ? stopHeld : stopRolling);
+    f.x = held ? clamped(f.x, (motor - braking) / radius, (motor + braking) / radius) : f.x;
+    spin = on ? (held ? Lanes{} : rolled - f.x * radius * spinPerTorque) : spin;
+    vx = on ? vx + (forwardGravity + f.x * perForwardMass) * h : vx;
+    vy = on ? vy + (sidewaysGravity + f.y * perSidewaysMass) * h : vy;
+    forwardForceSum = on ? forwardForceSum + f.x * share : forwardForceSum;
+    sidewaysForceSum = on ? sidewaysForceSum + f.y * share : sidewaysForceSum;
+    forwardSlipSum = on ? forwardSlipSum + f.slipX * share : forwardSlipSum;
+    sidewaysSlipSum = on ? sidewaysSlipSum + f.slipY * share : sidewaysSlipSum;
+    sidewaysForce = on ? f.y : sidewaysForce;
+}
+
+float driven(const TyreInput& in, float spin, float spinPerTorque) {
+    return std::clamp(spin + (in.motorTorque - in.dampingRate * spin) * spinPerTorque, -kMaxSpin, kMaxSpin);
+}
 
 }  // namespace
 
 void solveTyres(std::span<const TyreInput> in, std::span<TyreOutput> out) {
-    // The wheels' sums do not depend on each other: worked a sub-step of each wheel at a time, the
-    // processor runs them side by side instead of waiting on one wheel's divisions and roots.
-    constexpr std::size_t kLanes = 4;
-    std::array<Lane, kLanes> lanes;
-    for (std::size_t first = 0; first < in.size(); first += kLanes) {
-        const std::size_t count = std::min(kLanes, in.size() - first);
-        int most = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            lanes[k].start(in[first + k]);
-            most = std::max(most, lanes[k].substeps());
+    // Each sub-step of a wheel waits on the divisions and roots of the one before; taking the sub-steps
+    // of several passes in turns gives the processor independent work meanwhile.
+    constexpr std::size_t kPasses = 4;
+    constexpr std::size_t kWheels = kPasses * kLanes;
+    for (std::size_t first = 0; first < in.size(); first += kWheels) {
+        const std::size_t count = std::min(kWheels, in.size() - first);
+        const std::size_t passes = (count + kLanes - 1) / kLanes;
+        // Lanes without a wheel repeat the first; their answers are dropped.
+        const TyreInput* lanes[kWheels];
+        for (std::size_t k = 0; k < kWheels; ++k)
+            lanes[k] = &in[first + (k < count ? k : 0)];
+        std::optional<Wheels> wheels[kPasses];
+        int substeps = 0;
+        for (std::size_t p = 0; p < passes; ++p) {
+            wheels[p].emplace(lanes + p * kLanes);
+            for (std::size_t k = p * kLanes; k < std::min(count, (p + 1) * kLanes); ++k)
+                substeps = std::max(substeps, static_cast<int>(wheels[p]->substeps[k % kLanes]));
         }
-        for (int i = 0; i < most; ++i)
-            for (std::size_t k = 0; k < count; ++k)
-                if (i < lanes[k].substeps()) lanes[k].substep();
-        for (std::size_t k = 0; k < count; ++k)
-            out[first + k] = lanes[k].out();
+        for (int i = 0; i < substeps; ++i)
+            for (std::size_t p = 0; p < passes; ++p)
+                wheels[p]->substep(wheels[p]->substeps - static_cast<float>(i));
+        for (std::size_t k = 0; k < count; ++k) {
+            const Wheels& w = *wheels[k / kLanes];
+            const std::size_t l = k % kLanes;
+            out[first + k] = {w.forwardForceSum[l], w.sidewaysForceSum[l], w.forwardSlipSum[l],
+                              w.sidewaysSlipSum[l], w.spin[l]};
+        }
     }
 }
 

@@ -6,20 +6,12 @@
 
 namespace engine::detail {
 
-// A friction curve read at slips measured in its own extremum slips (1 at the extremum), its stiffness
-// applied: the same values as WheelFrictionCurve::evaluate, with the divisions done once when the curve
-// is set instead of at every read.
+// A friction curve for reading at slips measured in its own extremum slips (1 at the extremum), its
+// stiffness applied: the same values as WheelFrictionCurve::evaluate, with the divisions done once when
+// the curve is set instead of at every read.
 struct ScaledCurve {
     ScaledCurve() = default;
     explicit ScaledCurve(const WheelFrictionCurve& curve);
-
-    // x >= 0.
-    float at(float x) const {
-        if (x < 1.0f) return extremum * x * (2.0f - x);
-        if (!(x < bendEnd)) return asymptote;
-        const float t = (x - 1.0f) * perBend;
-        return extremum + (asymptote - extremum) * t * t * (3.0f - 2.0f * t);
-    }
 
     float perExtremumSlip = 1.0f;
     float extremum = 0.0f;  // values times the stiffness

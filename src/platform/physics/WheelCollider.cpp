@@ -222,12 +222,8 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
     }
     std::vector<float>& shares = world.state().wheelShares;
     shareWeight(arms, body.mass(), shares);
-    // The wheels' forces only add up on the body, so each wheel's tyre reads the body's motion as the
-    // step found it: all the tyres are worked out together, then their forces applied.
     std::vector<detail::TyreContact>& contacts = world.state().tyreContacts;
     std::vector<detail::TyreInput>& tyres = world.state().tyreInputs;
-    contacts.clear();
-    tyres.clear();
     for (std::size_t i = 0; i < s.wheels.size(); ++i) {
         WheelCollider& wheel = *s.wheels[i];
         wheel.sprungMass_ = shares[i];
@@ -238,11 +234,18 @@ void WheelCollider::simulate(PhysicsWorld& world, Rigidbody& body, float seconds
         else
             wheel.meetGround(s, grounded, seconds, contacts.emplace_back(), tyres.emplace_back());
     }
+}
+
+void WheelCollider::driveTyres(PhysicsWorld& world, float seconds) {
+    std::vector<detail::TyreContact>& contacts = world.state().tyreContacts;
+    std::vector<detail::TyreInput>& tyres = world.state().tyreInputs;
     std::vector<detail::TyreOutput>& forces = world.state().tyreOutputs;
     forces.resize(tyres.size());
     detail::solveTyres(tyres, forces);
     for (std::size_t i = 0; i < contacts.size(); ++i)
-        contacts[i].wheel->applyTyre(s, contacts[i], forces[i], seconds);
+        contacts[i].wheel->applyTyre(*contacts[i].body, contacts[i], forces[i], seconds);
+    contacts.clear();
+    tyres.clear();
 }
 
 void WheelCollider::castSuspension(PhysicsWorld& world, const detail::BodyState& body,
@@ -272,6 +275,7 @@ void WheelCollider::meetGround(detail::BodyState& body, int groundedWheels, floa
     const btVector3 normal = detail::toBt(hit_.normal);
     const btVector3 up = -detail::toBt(mount_.down);
     contact.wheel = this;
+    contact.body = &body;
     contact.normal = normal;
     contact.contact = detail::toBt(hit_.point);
     contact.at = detail::toBt(forceAppPoint());

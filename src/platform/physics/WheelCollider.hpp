@@ -86,8 +86,10 @@ class WheelCollider : public Component {
     float sprungMass() const { return sprungMass_; }
     Rigidbody* attachedRigidbody() const { return body_; }
 
-    // World side: runs the wheels of one body, before the world steps.
+    // World side, before the world steps: the wheels of each body in turn meet the ground, then the tyres
+    // of all the grounded wheels are worked out together and their forces applied.
     static void simulate(PhysicsWorld& world, Rigidbody& body, float seconds);
+    static void driveTyres(PhysicsWorld& world, float seconds);
 
   private:
     friend class PhysicsWorld;
