@@ -515,5 +515,5 @@ BENCHMARK(carsOnFlatGround)
     ->Name("cars_on_flat_ground")
     ->Arg(1)
     ->Arg(50)
-    ->Arg(110)
+    ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
