@@ -19,7 +19,8 @@ using autopilot::flatDistance;
 using engine::Vec3;
 
 // With the hand brake held, full throttle and full lock from the run-up speed (m/s) the car slides round
-// a circle of about this radius, metres; the driver circles the finish on it, clockwise.
+// a circle of about this radius, metres, its front wheels sliding (about 100 points a second; the rear
+// ones keep their grip); the driver circles the finish on it, clockwise.
 constexpr float kRadius = 24.0f;
 // The city drive hands over this far from the finish.
 constexpr float kTakeOver = kRadius + 16.0f;
@@ -28,17 +29,19 @@ constexpr float kTakeOver = kRadius + 16.0f;
 constexpr float kRunUpSpeed = 16.0f;
 constexpr float kOnCircle = 4.0f;
 constexpr float kAlongCircle = 25.0f;
-constexpr float kSlideOut = 8.0f;
-constexpr float kSlideIn = 10.0f;
+constexpr float kSlideOut = 12.0f;
+constexpr float kSlideIn = 12.0f;
 // While a chain is banked the car circles slower, without sliding.
-constexpr float kBankSpeed = 8.0f;
+constexpr float kBankSpeed = 12.0f;
 // A chain is banked once no wheel has slid for a little longer than the task keeps it open, seconds.
 constexpr float kBankQuiet = GameManager::kDriftOpen + 0.3f;
 // Chains are banked before they grow past this, so that one lost in a collision costs less.
-constexpr float kLongestChain = 3000.0f;
-// The driver banks a little more than the target: its own count may differ from the task's by a frame.
-constexpr float kTargetMargin = 1.05f;
-constexpr float kFinishSpeed = 10.0f;
+constexpr float kLongestChain = 5000.0f;
+// The driver banks a little more than the target.
+constexpr float kTargetMargin = 1.02f;
+// To the finish at this speed, m/s, braking this hard to stop on it, m/s^2.
+constexpr float kFinishSpeed = 14.0f;
+constexpr float kFinishBraking = 3.0f;
 
 bool drifting() {
     return modes::activeLevel().getActiveMode() == LevelType::Drift;
@@ -88,9 +91,27 @@ void DriftDriver::count(const CarMovement& car) {
     }
 }
 
+float DriftDriver::target() {
+    return static_cast<float>(modes::activeLevel().drift.driftScore) * kTargetMargin;
+}
+
 bool DriftDriver::chainDone() const {
-    const float left = static_cast<float>(modes::activeLevel().drift.driftScore) * kTargetMargin - banked_;
-    return chain_ >= std::min(left, kLongestChain);
+    return chain_ >= std::min(target() - banked_, kLongestChain);
+}
+
+bool DriftDriver::targetReached() const {
+    return banked_ + chain_ >= target();
+}
+
+// Straight to the finish: through it once it shows, before that slowing to stop on it.
+DriverInput DriftDriver::toFinish(const CarMovement& car) {
+    const float left = flatDistance(car.transform().position(), finish());
+    const float wanted =
+        finishShown()
+            ? kFinishSpeed
+            : std::min(kFinishSpeed, std::sqrt(2.0f * kFinishBraking * std::max(left - 1.0f, 0.0f)));
+    return autopilot::pedalTowards(autopilot::forwardSpeed(car), wanted,
+                                   autopilot::steeringTowards(car, finish()));
 }
 
 // Round the finish clockwise, aiming at a point on the circle a little ahead.
@@ -118,12 +139,7 @@ DriverInput DriftDriver::slide() {
 
 DriverInput DriftDriver::drive(const CarMovement& car) {
     count(car);
-    if (finishShown()) {
-        const float left = flatDistance(car.transform().position(), finish());
-        return autopilot::pedalTowards(autopilot::forwardSpeed(car),
-                                       std::min(kFinishSpeed, 2.0f + left * 0.5f),
-                                       autopilot::steeringTowards(car, finish()));
-    }
+    if (finishShown()) return toFinish(car);
     const float off = flatDistance(car.transform().position(), finish()) - kRadius;
     switch (phase_) {
         case Phase::RunUp:
@@ -137,7 +153,8 @@ DriverInput DriftDriver::drive(const CarMovement& car) {
             return slide();
         case Phase::Bank:
             if (chain_ == 0.0f) phase_ = Phase::RunUp;
-            return circle(car, kBankSpeed);
+            // The last chain is banked on the way to the finish, which shows once it is.
+            return targetReached() ? toFinish(car) : circle(car, kBankSpeed);
     }
     return {};
 }

@@ -31,8 +31,12 @@ class DriftDriver {
     float scoring(const CarMovement& car) const;
     // Adds this frame's points to the chain, and banks it once the wheels have been quiet long enough.
     void count(const CarMovement& car);
+    // The target, and a little more: this driver's count may differ from the task's by a frame.
+    static float target();
     // The chain holds what is left to the target, or as much as one chain should risk.
     bool chainDone() const;
+    bool targetReached() const;
+    static DriverInput toFinish(const CarMovement& car);
 
     bool taken_ = false;
     Phase phase_ = Phase::RunUp;
