@@ -270,6 +270,30 @@ TEST_F(GuiRender, FiveHundredIdenticalBoxesTakeAFewDrawCalls) {
     }
 }
 
+// A box turned on the screen has stair-step edges; at quality 3 the smoothing pass blends them with
+// the sky behind, and leaves flat areas as they were.
+TEST_F(GuiRender, QualityThreeSmoothsEdgesAndLeavesFlatAreasAlone) {
+    camera({0, 0, -5});
+    box({0, 0, 0}, {2, 2, 2}).transform().setEulerAngles({0, 0, 30});
+    const auto blended = [](const RgbImage& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const float r = shot.pixel(x, y).r;
+                count += r > kSky.r + 0.05f && r < kPaint.r - 0.05f ? 1 : 0;
+            }
+        return count;
+    };
+    Quality::setLevel(2);
+    const RgbImage sharp = frame();
+    Quality::setLevel(3);
+    const RgbImage smooth = frame();
+    EXPECT_LT(blended(sharp), 10) << "unsmoothed, an edge pixel is box or sky";
+    EXPECT_GT(blended(smooth), 60) << "smoothed edges";
+    expectColor(smooth.pixel(80, 60), kPaint, "inside the box");
+    expectColor(smooth.pixel(2, 2), kSky, "the sky in the corner");
+}
+
 // Looking level at the horizon under a sun straight overhead (no glow along the horizon): the sky is
 // bluer above, and a box near the fog's end has all but become the horizon behind it.
 TEST_F(GuiRender, TheSkyDarkensUpwardsAndTheFogFadesTheFarBoxIntoTheHorizon) {
