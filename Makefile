@@ -2,11 +2,13 @@
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 FUZZ_SECONDS ?= 10
+# The level check's seed: the same seed gives the same table.
+SEED ?= 1
 ASAN_EXCLUDE ?=
 # ON turns compiler warnings into errors; CI sets it (.ci/run).
 REDLINE_WERROR ?= OFF
 
-.PHONY: deps build play test bench asan fuzz clean
+.PHONY: deps build play test bench levels asan fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -23,6 +25,11 @@ test: build
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# Every task of every level driven headless by the autopilot with the stock car, as a table; fails unless
+# each is won with a tenth of its time to spare.
+levels: build
+	./build/redline --level-check --seed $(SEED)
 
 # ASAN_EXCLUDE: a ctest regular expression of tests to leave out (CI leaves out the slowest sweeps).
 asan: deps

@@ -2,6 +2,9 @@
 
 #include "app/DemoDriver.hpp"
 #include "app/InstallCheck.hpp"
+#include "app/LevelCheck.hpp"
+
+#include <stdlib.h>  // mkdtemp
 
 #include <chrono>
 #include <iostream>
@@ -29,6 +32,7 @@
 #include "scenes/InstallFaultScene.hpp"
 #include "scenes/Scenes.hpp"
 #include "scenes/StartupScene.hpp"
+#include "traffic/TrafficRandom.hpp"
 
 namespace app {
 namespace {
@@ -142,9 +146,38 @@ int runInstallFault(engine::Engine& engine, const Options& options, std::vector<
     return 1;
 }
 
+// The level check's save: a fresh folder of its own, gone when the check is.
+class CheckSave {
+  public:
+    CheckSave() {
+        std::string pattern = (fs::temp_directory_path() / "redline-level-check-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~CheckSave() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    CheckSave(const CheckSave&) = delete;
+    CheckSave& operator=(const CheckSave&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
 }  // namespace
 
-int run(const Options& options, const std::filesystem::path& executable) {
+int run(const Options& given, const std::filesystem::path& executable) {
+    Options options = given;
+    std::optional<CheckSave> checkSave;
+    if (options.levelCheck) {
+        checkSave.emplace();
+        if (checkSave->path().empty()) {
+            std::cerr << "redline: the level check cannot make a folder for its save\n";
+            return 1;
+        }
+        options.dataDir = checkSave->path();
+    }
     std::optional<engine::InputScriptPlayer> script;
     if (!options.script.empty()) {
         engine::ParsedScript parsed = engine::loadInputScript(options.script);
@@ -164,6 +197,12 @@ int run(const Options& options, const std::filesystem::path& executable) {
         scenes::registerScenes(engine, first);
         if (options.autopilot) game::autopilotEveryDrive(engine);
         autopilotForDemoDrives(engine);
+        if (options.seed) game::seedTrafficRandom(*options.seed);
+        std::optional<LevelCheck> check;
+        if (options.levelCheck) {
+            check.emplace(options.seed.value_or(1));
+            engine.addSystem([&check, &engine](float) { check->frame(engine); });
+        }
         game::startLanguages();
         std::vector<std::string> problems = installProblems();
         if (std::string refusal = sceneRefusal(engine, first); !refusal.empty()) {
@@ -178,6 +217,7 @@ int run(const Options& options, const std::filesystem::path& executable) {
                 };
             if (options.quality) engine::Quality::pinLevel(*options.quality);
             status = runScene(engine, options, scenes::kStartupScene);
+            if (check && status == 0) status = check->report();
         }
     }
     engine::Quality::unpin();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -86,6 +87,8 @@ const std::map<std::string, ValueSetter>& valueFlags() {
                                  [](Options& o, long n) { o.height = static_cast<int>(n); })},
         {"--quality", wholeNumber(1, 3, "a quality level 1, 2 or 3",
                                   [](Options& o, long n) { o.quality = static_cast<int>(n); })},
+        {"--seed", wholeNumber(0, UINT32_MAX, "a whole number, 0 to 4294967295",
+                               [](Options& o, long n) { o.seed = static_cast<std::uint32_t>(n); })},
         {"--at-frame",
          wholeNumber(1, 100000000, "a frame number, 1 or more", [](Options& o, long n) { o.atFrame = n; })},
         {"--screenshot",
@@ -100,6 +103,14 @@ const std::map<std::string, ValueSetter>& valueFlags() {
 
 // Flags that only make sense together.
 std::string conflicts(const Options& o) {
+    if (o.levelCheck) {
+        // It plays on a save of its own, so the player's money and progress are never touched.
+        if (!o.dataDir.empty()) return "--level-check plays on a fresh save of its own: no --data-dir";
+        if (!o.script.empty() || !o.scene.empty())
+            return "--level-check drives by itself: no --script or --scene";
+        if (!o.screenshot.empty()) return "--level-check runs headless: no --screenshot";
+        if (o.ads == "demo") return "--level-check wins without adverts: no --ads demo";
+    }
     if (o.atFrame && o.screenshot.empty()) return "--at-frame needs --screenshot";
     if (o.headless && !o.screenshot.empty())
         return "--screenshot needs a window: a headless run draws nothing";
@@ -130,6 +141,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             result.options.autopilot = true;
             continue;
         }
+        if (flag == "--level-check") {
+            result.options.levelCheck = true;
+            continue;
+        }
         auto setter = valueFlags().find(flag);
         if (setter == valueFlags().end()) {
             result.error = "unknown flag '" + printable(flag) + "' (see --help)";
@@ -147,6 +162,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     result.error = conflicts(result.options);
+    if (result.options.levelCheck) {
+        result.options.headless = true;
+        result.options.autopilot = true;
+        result.options.ads = "none";
+    }
     return result;
 }
 
@@ -168,7 +188,11 @@ std::string usageText() {
            "  --autopilot        the game drives the player's car through every drive of the run\n"
            "  --quality 1..3     graphics quality for this run (1: fastest, 3: shadows and smooth edges)\n"
            "  --screenshot FILE  write a PNG of one frame, then quit (needs a window, not --headless)\n"
-           "  --at-frame N       the frame for --screenshot (default 1)\n";
+           "  --at-frame N       the frame for --screenshot (default 1)\n"
+           "  --seed N           seed of every random draw of the drives (traffic, parked cars), so a run\n"
+           "                     plays out the same each time\n"
+           "  --level-check      drive every task of every level headless by autopilot, on a fresh save of\n"
+           "                     its own, and print a table of the results (seed 1 unless --seed is given)\n";
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,10 +22,13 @@ struct Options {
     int width = 1280;              // window size, or screen size of a headless run
     int height = 720;
     bool fullscreen = false;
-    bool autopilot = false;            // the game drives the player's car in every drive of the run
-    std::optional<int> quality;        // graphics quality 1..3 for this run
-    std::filesystem::path screenshot;  // write a PNG of frame atFrame, then quit
-    std::optional<long> atFrame;       // 1 = the first frame; only with a screenshot
+    bool autopilot = false;             // the game drives the player's car in every drive of the run
+    std::optional<int> quality;         // graphics quality 1..3 for this run
+    std::filesystem::path screenshot;   // write a PNG of frame atFrame, then quit
+    std::optional<long> atFrame;        // 1 = the first frame; only with a screenshot
+    std::optional<std::uint32_t> seed;  // every random draw of the drives; none: the machine's entropy
+    // Drive every task of every level headless on a fresh save of its own and print how each went.
+    bool levelCheck = false;
 };
 
 struct ParseResult {

@@ -28,7 +28,8 @@ void GameManager::Drift(bool collision) {
 
 engine::Routine GameManager::DriftMode() {
     const game::Drift& task = modes::activeLevel().drift;
-    float banked = 0.0f;
+    float& banked = driftBanked_;
+    banked = 0.0f;
     if (driftScoreText) driftScoreTextStartColor = driftScoreText->color();
     aiCarCount = task.traffic;
     _timeNumerator = startRoutine(

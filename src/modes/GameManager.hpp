@@ -19,6 +19,7 @@
 #include "platform/ui/Sprite.hpp"
 #include "platform/ui/Text.hpp"
 #include "traffic/HighwayMap.hpp"
+#include "traffic/TrafficRandom.hpp"
 
 namespace game {
 
@@ -109,6 +110,8 @@ class GameManager : public engine::Component {
 
     // Whether this visit's continuation offer has been taken.
     bool continuationUsed() const { return rewardUsed; }
+    // The drift task's banked points so far.
+    float driftPoints() const { return driftBanked_; }
 
   private:
     void create();
@@ -148,7 +151,9 @@ class GameManager : public engine::Component {
     bool highwayStarted_ = false;
     bool earningFreeRide_ = false;
     bool rewardPaid_ = false;
-    std::mt19937 random_{std::random_device{}()};
+    float driftBanked_ = 0.0f;
+    // Drawn from the traffic's generator, so one seed settles every draw of a drive.
+    std::mt19937 random_{trafficRandom()()};
 };
 
 }  // namespace game

@@ -41,6 +41,22 @@ TEST(CommandLine, WindowDefaultsLeaveQualityToTheSettings) {
     EXPECT_TRUE(o.screenshot.empty());
 }
 
+TEST(CommandLine, ASeedIsReadWholeAndOnlyASeedGivenIsUsed) {
+    EXPECT_FALSE(parseCommandLine({}).options.seed.has_value());
+    EXPECT_EQ(parseCommandLine({"--seed", "0"}).options.seed, 0u);
+    EXPECT_EQ(parseCommandLine({"--seed", "4294967295"}).options.seed, 4294967295u);
+}
+
+TEST(CommandLine, TheLevelCheckRunsHeadlessByAutopilotWithoutAdverts) {
+    ParseResult parsed = parseCommandLine({"--level-check", "--seed", "7"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.levelCheck);
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_TRUE(parsed.options.autopilot);
+    EXPECT_EQ(parsed.options.ads, "none");
+    EXPECT_EQ(parsed.options.seed, 7u);
+}
+
 TEST(CommandLine, NamesTheFlagOrValueAtFault) {
     struct Case {
         std::vector<std::string> arguments;
@@ -68,7 +84,12 @@ TEST(CommandLine, NamesTheFlagOrValueAtFault) {
                             "--frames ends the run before"},
                            {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
                            {{"--fly\n\x1b[2J"}, "'--fly??[2J'"},
-                           {{"--frames", "1\r2"}, "'1?2' for --frames"}}) {
+                           {{"--frames", "1\r2"}, "'1?2' for --frames"},
+                           {{"--seed", "-1"}, "'-1' for --seed"},
+                           {{"--seed", "4294967296"}, "'4294967296' for --seed"},
+                           {{"--level-check", "--data-dir", "/home/me"}, "fresh save of its own"},
+                           {{"--level-check", "--script", "s.txt"}, "drives by itself"},
+                           {{"--level-check", "--ads", "demo"}, "without adverts"}}) {
         ParseResult parsed = parseCommandLine(c.arguments);
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
