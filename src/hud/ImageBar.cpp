@@ -34,6 +34,12 @@ void ImageBar::SetValue(float value) {
     enumerator_ = behaviour_->startRoutine(glide(value));
 }
 
+void ImageBar::showAtOnce(float value) {
+    if (enumerator_ && behaviour_) behaviour_->stopRoutine(enumerator_);
+    enumerator_ = {};
+    if (bar) bar->setFillAmount(std::clamp(value, 0.0f, maxValue));
+}
+
 engine::Routine ImageBar::glide(float target) {
     while (engine::Image* image = bar.get()) {
         if (image->fillAmount() == target) {

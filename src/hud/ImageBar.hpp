@@ -19,6 +19,8 @@ class ImageBar {
     void SetActive(bool value);
     // Fill-amount units, 0 .. maxValue.
     void SetValue(float value);
+    // Shows the value at once, without the glide: a drive's starting value.
+    void showAtOnce(float value);
     bool Activated() const;
     // The fill as a share of maxValue.
     float getValue() const;

@@ -24,7 +24,7 @@ engine::Routine GameManager::CheckpointMode() {
     checkPoint->transform().setPosition(points.front());
     checkPoint->setActive(true);
     finishPoint->setActive(false);
-    setScore(0.0f);
+    startScore(0.0f);
     while (true) {
         if (!finishPoint->activeSelf() && reached(checkPoint.get())) {
             if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayCheckpoint();

@@ -43,7 +43,7 @@ engine::Routine GameManager::DriftMode() {
     const auto share = [&] {
         return task.driftScore > 0 ? banked / static_cast<float>(task.driftScore) : 1.0f;
     };
-    setScore(share());
+    startScore(share());
     while (true) {
         if (finishPoint && finishPoint->activeSelf()) {
             if (reached(finishPoint.get())) {

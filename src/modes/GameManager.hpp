@@ -126,6 +126,8 @@ class GameManager : public engine::Component {
     float distanceToPlayer(const engine::GameObject* marker) const;
     bool reached(const engine::GameObject* marker) const;
     void setScore(float share);
+    // The score a task starts with, shown at once rather than glided to from a full bar.
+    void startScore(float share);
     void placeHighwayFinish(const Highway& task);
     void finishHighway(const Highway& task);
     void parkTraffic();

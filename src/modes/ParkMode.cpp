@@ -55,7 +55,7 @@ engine::Routine GameManager::ParkMode() {
     if (auto* keeper = box->getComponent<FixedDistance>()) keeper->center = gpsPivot;
     const engine::Ref<engine::Animator> animator(box->getComponent<engine::Animator>());
     float hold = 0.0f;
-    setScore(0.0f);
+    startScore(0.0f);
     parkTraffic();
     while (box) {
         if (!box->activeSelf() && reached(checkPoint.get())) {

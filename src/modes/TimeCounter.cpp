@@ -132,4 +132,9 @@ void GameManager::setScore(float share) {
         bars->score.SetValue(share * bars->score.maxValue);
 }
 
+void GameManager::startScore(float share) {
+    if (MinimapBarManager* bars = MinimapBarManager::instance.get())
+        bars->score.showAtOnce(share * bars->score.maxValue);
+}
+
 }  // namespace game

@@ -25,6 +25,10 @@ constexpr Color kMapMarker{0.2f, 0.6f, 1.0f, 1.0f};
 constexpr float kLine = 0.15f;
 // The ground's top stands this far above the road, so that a ray down meets it first.
 constexpr float kGroundLift = 0.005f;
+// The glow and the frame stand over the lot's flat ground and its bay lines (3 cm above the road at
+// most), which would hide them.
+constexpr float kGlowLift = 0.035f;
+constexpr float kFrameLift = 0.04f;
 constexpr float kGroundDepth = 0.1f;
 // The surface under the box is looked for from this far above it, metres.
 constexpr float kSurfaceSearch = 20.0f;
@@ -82,14 +86,14 @@ GameObject& buildParkTemplate(const game::ParkTemplate& place) {
     auto& collider = ground.addComponent<engine::BoxCollider>();
     collider.setSize({w, kGroundDepth, l});
     collider.setCenter({0.0f, kGroundLift - kGroundDepth * 0.5f, 0.0f});
-    const float y = kGroundLift + 0.01f;
+    const float y = kFrameLift;
     part(area, "FrameLeft", {-w * 0.5f, y, 0.0f}, {kLine, 0.02f, l}, kFrame);
     part(area, "FrameRight", {w * 0.5f, y, 0.0f}, {kLine, 0.02f, l}, kFrame);
     part(area, "FrameFront", {0.0f, y, l * 0.5f}, {w, 0.02f, kLine}, kFrame);
     part(area, "FrameBack", {0.0f, y, -l * 0.5f}, {w, 0.02f, kLine}, kFrame);
     GameObject& glowing = GameObject::create("Glow");
     glowing.transform().setParent(&area.transform(), false);
-    glowing.transform().setLocalPosition({0.0f, y, 0.0f});
+    glowing.transform().setLocalPosition({0.0f, kGlowLift, 0.0f});
     glowing.transform().setLocalScale({0.0f, 1.0f, 1.0f});
     glowing.addComponent<engine::MeshRenderer>(meshes::quad({w - 2.0f * kLine, l - 2.0f * kLine}), kInside)
         .castShadows = false;

@@ -533,6 +533,7 @@ TEST_F(GameManagerTest, TheCheckpointsArePassedInOrderAndTheLastIsTheFinish) {
     };
     GameManager& manager = play(LevelType::Checkpoint);
     const ImageBar& score = MinimapBarManager::instance->score;
+    EXPECT_FLOAT_EQ(score.getValue(), 0.0f) << "the score starts empty, not draining from full";
     EXPECT_EQ(manager.checkPoint->transform().position(), points[0]);
     placeCar(points[1]);
     seconds(0.5f);
@@ -548,6 +549,7 @@ TEST_F(GameManagerTest, TheCheckpointsArePassedInOrderAndTheLastIsTheFinish) {
     EXPECT_FALSE(manager.checkPoint->activeSelf());
     ASSERT_TRUE(manager.finishPoint->activeSelf());
     EXPECT_EQ(manager.finishPoint->transform().position(), points[2]);
+    seconds(3.0f);  // the bar glides up at 0.2 a second
     EXPECT_NEAR(score.getValue(), 2.0f / 3.0f, 0.02f);
     EXPECT_EQ(PrefsManager::money(), 0);
     placeCar(points[2]);
