@@ -5,6 +5,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/time/RoutineScheduler.hpp"
 #include "platform/time/Time.hpp"
 
 namespace game {
@@ -29,24 +30,26 @@ float ImageBar::getValue() const {
 
 void ImageBar::SetValue(float value) {
     if (!behaviour_) return;  // Start has not run
-    if (enumerator_) behaviour_->stopRoutine(enumerator_);
+    target_ = value;
+    if (enumerator_ && engine::RoutineScheduler::current().isRunning(enumerator_)) return;
     enumerator_ = {};
-    enumerator_ = behaviour_->startRoutine(glide(value));
+    enumerator_ = behaviour_->startRoutine(glide());
 }
 
 void ImageBar::showAtOnce(float value) {
     if (enumerator_ && behaviour_) behaviour_->stopRoutine(enumerator_);
     enumerator_ = {};
+    target_ = value;
     if (bar) bar->setFillAmount(std::clamp(value, 0.0f, maxValue));
 }
 
-engine::Routine ImageBar::glide(float target) {
+engine::Routine ImageBar::glide() {
     while (engine::Image* image = bar.get()) {
-        if (image->fillAmount() == target) {
+        if (image->fillAmount() == target_) {
             enumerator_ = {};
             co_return;
         }
-        float next = engine::moveTowards(image->fillAmount(), target, 0.2f * engine::Time::deltaTime());
+        float next = engine::moveTowards(image->fillAmount(), target_, 0.2f * engine::Time::deltaTime());
         image->setFillAmount(std::clamp(next, 0.0f, maxValue));
         co_await engine::nextFrame();
     }

@@ -8,6 +8,8 @@
 namespace game {
 
 // A filled bar whose fill glides to each new value at 0.2 fill per second (time, score and health bars).
+// A new value while it glides turns the running glide towards it, so a value set every frame (the
+// countdown's) costs no new routine each frame.
 class ImageBar {
   public:
     engine::Ref<engine::Image> bar;
@@ -28,9 +30,10 @@ class ImageBar {
     void references(engine::ReferenceVisitor& visit) { visit(bar, behaviour_); }
 
   private:
-    engine::Routine glide(float target);
+    engine::Routine glide();
 
     engine::RoutineHandle enumerator_;
+    float target_ = 0.0f;
     engine::Ref<engine::Component> behaviour_;
 };
 

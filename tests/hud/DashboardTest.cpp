@@ -119,6 +119,23 @@ TEST_F(Bars, ATargetAboveTheMaximumStopsThereAndKeepsAnimating) {
     EXPECT_EQ(engine::RoutineScheduler::current().runningCount(owner), 1u);
 }
 
+engine::Routine waitAFrame() {
+    co_await engine::nextFrame();
+}
+
+// The countdown sets its bar every frame: one glide follows it, with no routine started per frame.
+TEST_F(Bars, AValueSetEveryFrameTurnsTheRunningGlide) {
+    image->setFillAmount(1.0f);
+    bar.Start(*owner);
+    const std::uint64_t before = owner->startRoutine(waitAFrame()).id;
+    for (int i = 1; i <= 30; ++i) {
+        bar.SetValue(1.0f - 0.002f * static_cast<float>(i));
+        frames(1);
+    }
+    EXPECT_NEAR(image->fillAmount(), 0.94f, 1e-3) << "the fill keeps up with a slower drain";
+    EXPECT_EQ(owner->startRoutine(waitAFrame()).id, before + 2) << "one glide started in between";
+}
+
 TEST_F(Bars, SetValueBeforeStartDoesNothing) {
     image->setFillAmount(1.0f);
     bar.SetValue(0.0f);
