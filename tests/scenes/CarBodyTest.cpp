@@ -199,7 +199,8 @@ TEST_F(CarBody, EachTrafficStyleHasItsOwnBodyClearOfItsWheelsAndTheSizeOfItsColl
                                                 radius * 0.7f, 0.0f))
                     clashes += body.contains(p) ? 1 : 0;
         EXPECT_EQ(clashes, 0) << style.id << ": tyre points inside the body";
-        const engine::Bounds& drawn = scenes::TrafficCarModel::of(style, chassis).body->bounds();
+        const scenes::TrafficCarModel model = scenes::TrafficCarModel::of(style, chassis);
+        const engine::Bounds& drawn = model.body->bounds();
         EXPECT_NEAR(drawn.max.y - shape.groundY, style.size.y, 0.05f) << style.id;
         EXPECT_LE(drawn.max.z - drawn.min.z, style.size.z + 0.01f) << style.id;
         EXPECT_GT(drawn.max.z - drawn.min.z, style.size.z - 0.1f) << style.id;
