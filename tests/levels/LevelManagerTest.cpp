@@ -143,6 +143,37 @@ TEST_F(LevelManagerTest, TheManagerSurvivesLoadsAndADuplicateRemovesItself) {
     EXPECT_TRUE(active->freeRideEarningMoney);
 }
 
+// A demo drive plays a copy of the active level: the kind it drives, earning nothing, while the player's
+// level keeps its kind and free-ride choices and comes back whole when the demo ends.
+TEST_F(LevelManagerTest, ADemoDrivePlaysACopyAndThePlayersLevelComesBackAsItWas) {
+    LevelManager& manager = testing_support::buildLevelManager(authored({"A", "B"}));
+    std::shared_ptr<Level> player = manager.activeLevel;
+    player->startingMode(LevelType::Park);
+    player->freeRideTrafficDensity = 12;
+    player->freeRideEarningMoney = true;
+
+    manager.StartDemoDrive(LevelType::FreeOneWay);
+    manager.StartDemoDrive(LevelType::FreeRide);  // one demo at a time
+    ASSERT_NE(manager.activeLevel, player);
+    EXPECT_EQ(manager.activeLevel->id, player->id);
+    EXPECT_EQ(manager.activeLevel->getActiveMode(), LevelType::FreeOneWay);
+    EXPECT_EQ(manager.activeLevel->freeRideTrafficDensity, 12);
+    EXPECT_FALSE(manager.activeLevel->freeRideEarningMoney);
+    untilLoaded(LevelManager::kDrivingScene);
+    EXPECT_EQ(driving.loads, 1);
+
+    const std::shared_ptr<Level> demo = manager.activeLevel;
+    manager.EndDemoDrive();
+    EXPECT_EQ(manager.activeLevel, player);
+    EXPECT_EQ(player->getActiveMode(), LevelType::Park);
+    EXPECT_EQ(player->freeRideTrafficDensity, 12);
+    EXPECT_TRUE(player->freeRideEarningMoney);
+    EXPECT_EQ(manager.levels[0], player);
+    EXPECT_EQ(demo.use_count(), 2) << "kept for what of the demo's scene still holds it";
+    manager.EndDemoDrive();
+    EXPECT_EQ(manager.activeLevel, player);
+}
+
 TEST_F(LevelManagerTest, WithoutASceneLoaderTheKindIsStillRecordedAndTheGapLogged) {
     GameObject::destroy(LoadingManager::instance->gameObject());
     frames(1);
