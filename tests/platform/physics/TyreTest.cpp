@@ -128,21 +128,26 @@ void expectRecorded(const Case& c, const TyreOutput& out, const char* how) {
 }
 
 // The recorded answers of the tyre: a cheaper tyre must give the same forces, slips and spin, for a
-// wheel alone and for wheels worked out together, which take different numbers of sub-steps.
+// wheel alone and for many wheels worked out together (more than one pass takes at once, with
+// different numbers of sub-steps side by side).
 TEST(Tyre, GivesItsRecordedAnswers) {
+    constexpr std::size_t kFleets = 3;
     std::vector<TyreInput> all;
-    for (const Case& c : kCases) {
-        TyreInput in = c.in;
-        in.spin = c.spin;
-        all.push_back(in);
+    for (std::size_t fleet = 0; fleet < kFleets; ++fleet)
+        for (const Case& c : kCases) {
+            TyreInput in = c.in;
+            in.spin = c.spin;
+            all.push_back(in);
+        }
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
         TyreOutput out;
-        engine::detail::solveTyres({&in, 1}, {&out, 1});
-        expectRecorded(c, out, " alone");
+        engine::detail::solveTyres({&all[i], 1}, {&out, 1});
+        expectRecorded(kCases[i], out, " alone");
     }
     std::vector<TyreOutput> together(all.size());
     engine::detail::solveTyres(all, together);
     for (std::size_t i = 0; i < all.size(); ++i)
-        expectRecorded(kCases[i], together[i], " together");
+        expectRecorded(kCases[i % std::size(kCases)], together[i], " together");
 }
 
 }  // namespace
