@@ -8,7 +8,7 @@ ASAN_EXCLUDE ?=
 # ON turns compiler warnings into errors; CI sets it (.ci/run).
 REDLINE_WERROR ?= OFF
 
-.PHONY: deps build play test bench levels asan fuzz clean
+.PHONY: deps build play test bench levels asan fuzz screenshots clean
 
 deps:
 	@scripts/deps.sh
@@ -42,6 +42,10 @@ fuzz: deps
 	cmake --preset fuzz -DREDLINE_WERROR=$(REDLINE_WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	scripts/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
+
+# The gallery of docs/screenshots/, drawn by the game itself (under xvfb-run when there is no display).
+screenshots: build
+	JOBS=$(JOBS) scripts/screenshots.sh
 
 clean:
 	rm -rf build build-dev build-asan build-fuzz
