@@ -17,6 +17,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Material;
 using engine::MeshPtr;
 using engine::Vec2;
 using engine::Vec3;
@@ -71,10 +72,13 @@ MeshPiece boxPiece(Vec3 centre, Vec3 size) {
     return {meshes::box(size), centre, engine::Quat::identity(), Vec3::one()};
 }
 
-GameObject& meshChild(GameObject& map, std::string name, MeshPtr mesh, Color color, bool shadows = true) {
+GameObject& meshChild(GameObject& map, std::string name, MeshPtr mesh, Color color, bool shadows = true,
+                      Material material = Material::Matte) {
     GameObject& object = GameObject::create(std::move(name));
     object.transform().setParent(&map.transform(), false);
-    object.addComponent<engine::MeshRenderer>(std::move(mesh), color).castShadows = shadows;
+    auto& renderer = object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
+    renderer.castShadows = shadows;
+    renderer.material = material;
     return object;
 }
 
@@ -294,7 +298,7 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (!windows[i].indices.empty())
             meshChild(buildings, "District" + std::to_string(i + 1) + "Windows", windows[i].mesh(), kWindows,
-                      false);
+                      false, Material::Glass);
     const MeshPtr all = meshes::merge(solid);
     buildings.addComponent<engine::MeshCollider>().setMesh(all->positions(), all->indices());
 }
@@ -306,7 +310,7 @@ void buildGround(GameObject& map, const CityLayout& layout) {
     const float side = reach * 2.0f + 2.0f;
     // A mesh like the other statics: the physics never works out contacts between two of those.
     const MeshPtr quad = meshes::quad({side, side});
-    GameObject& asphalt = meshChild(map, "Ground", quad, kAsphalt, false);
+    GameObject& asphalt = meshChild(map, "Ground", quad, kAsphalt, false, Material::Asphalt);
     asphalt.setTag("Ground");
     asphalt.addComponent<engine::MeshCollider>().setMesh(quad->positions(), quad->indices());
     // Beyond the wall, so the city does not end at the sky.
@@ -343,7 +347,7 @@ void buildOpenGround(GameObject& map, const CityLayout& layout) {
     const MeshPiece both[] = {piece(pavements), piece(grass)};
     collide(pavement, meshes::merge(both));
     meshChild(map, "Squares", meshes::merge(squares), kSquare, false);
-    meshChild(map, "ParkingLot", meshes::merge(lot), kLot, false);
+    meshChild(map, "ParkingLot", meshes::merge(lot), kLot, false, Material::Asphalt);
 }
 
 }  // namespace

@@ -90,10 +90,12 @@ void addDashes(std::vector<MeshPiece>& pieces, const PartFrame& frame, float sid
             frame.box(static_cast<float>(i) * period, side, 0.0f, {kDashLength, kPaintY, kLineWidth}));
 }
 
-GameObject& meshChild(engine::Transform& part, std::string name, engine::MeshPtr mesh, Color color) {
+GameObject& meshChild(engine::Transform& part, std::string name, engine::MeshPtr mesh, Color color,
+                      engine::Material material = engine::Material::Matte) {
     GameObject& object = GameObject::create(std::move(name));
     object.transform().setParent(&part, false);
     auto& renderer = object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
+    renderer.material = material;
     renderer.castShadows = color != kPaint && color != kYellow;
     return object;
 }
@@ -202,7 +204,7 @@ GameObject& buildPart(engine::Transform& group, const game::HighwayContent& cont
     // Its +x runs along the road.
     part.transform().setLocalEulerAngles({0.0f, -90.0f, 0.0f});
     engine::Transform& t = part.transform();
-    meshChild(t, "Asphalt", road.asphalt, kAsphalt);
+    meshChild(t, "Asphalt", road.asphalt, kAsphalt, engine::Material::Asphalt);
     meshChild(t, "Lines", road.paint, kPaint);
     meshChild(t, "OneWayCentre", road.oneWay, kPaint);
     meshChild(t, "TwoWayCentre", road.twoWay, kYellow).setActive(false);

@@ -18,6 +18,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Material;
 using engine::Transform;
 using engine::Vec3;
 
@@ -41,9 +42,12 @@ GameObject& child(Transform& parent, std::string name, Vec3 localPosition = Vec3
 }
 
 // Only the body and its trim cast shadows: the wheels' and lamps' would hardly show.
-GameObject& drawn(Transform& parent, std::string name, engine::MeshPtr mesh, Color color, bool shadows) {
+GameObject& drawn(Transform& parent, std::string name, engine::MeshPtr mesh, Color color, bool shadows,
+                  Material material = Material::Matte) {
     GameObject& object = child(parent, std::move(name));
-    object.addComponent<engine::MeshRenderer>(std::move(mesh), color).castShadows = shadows;
+    auto& renderer = object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
+    renderer.castShadows = shadows;
+    renderer.material = material;
     return object;
 }
 
@@ -56,8 +60,10 @@ void tagAll(Transform& transform) {
 void buildWheelModels(game::Wheels& wheels, const TrafficWheelModel& wheel) {
     for (game::Wheel* each : wheels.all()) {
         Transform* model = each->wheelCollider->transform().child(0);
-        model->gameObject().addComponent<engine::MeshRenderer>(wheel.tyre, kTyre).castShadows = false;
-        drawn(*model, "Rim", wheel.rim, kRim, false);
+        auto& tyre = model->gameObject().addComponent<engine::MeshRenderer>(wheel.tyre, kTyre);
+        tyre.castShadows = false;
+        tyre.material = Material::Rubber;
+        drawn(*model, "Rim", wheel.rim, kRim, false, Material::Chrome);
     }
 }
 
@@ -91,13 +97,13 @@ GameObject& trafficCar(int number, const game::TrafficStyle& style, const game::
     game::assembleWheels(driver.wheels, object.transform(), chassis);
     buildWheelModels(driver.wheels, wheel);
     buildRays(driver.rays, object.transform(), style, groundY);
-    GameObject& paint = drawn(object.transform(), "Body", model.body, kPrimer, true);
+    GameObject& paint = drawn(object.transform(), "Body", model.body, kPrimer, true, Material::Paint);
     paint.addComponent<game::MeshVisibleController>();
     driver.body = paint;
-    drawn(object.transform(), "Glass", model.glass, kGlass, true);
+    drawn(object.transform(), "Glass", model.glass, kGlass, true, Material::Glass);
     drawn(object.transform(), "Trim", model.trim, kTrim, true);
-    drawn(object.transform(), "HeadLamps", model.headLamps, kHeadLamp, false);
-    drawn(object.transform(), "TailLamps", model.tailLamps, kTailLamp, false);
+    drawn(object.transform(), "HeadLamps", model.headLamps, kHeadLamp, false, Material::Glow);
+    drawn(object.transform(), "TailLamps", model.tailLamps, kTailLamp, false, Material::Glow);
     tagAll(object.transform());
     return object;
 }

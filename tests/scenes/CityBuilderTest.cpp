@@ -88,6 +88,8 @@ TEST_F(CityBuilderTest, StreetsKerbsBuildingsAndTheWallAreSolidWhereTheyStand) {
     const Vec3 start = layout->start().position;
     ASSERT_TRUE(groundAt({start.x, start.z}));
     EXPECT_NEAR(*groundAt({start.x, start.z}), 0.0f, 1e-3f);
+    EXPECT_EQ(GameObject::find("Ground")->getComponent<engine::MeshRenderer>()->material,
+              engine::Material::Asphalt);
 
     const CityLayout::Block& block = layout->blocks().front();
     ASSERT_EQ(block.kind, CityLayout::BlockKind::Buildings);
@@ -129,6 +131,7 @@ TEST_F(CityBuilderTest, EveryFrontOfABuildingHasRowsOfWindowsFacingOut) {
                 if (dz > 0.05f && dz < 0.1f && dx < 0.0f) ++piers[{2, off.z > 0.0f ? 1 : -1}];
             }
         if (renderer->gameObject().name().find("Windows") == std::string::npos) continue;
+        EXPECT_EQ(renderer->material, engine::Material::Glass);
         const auto& positions = renderer->mesh->positions();
         const auto& normals = renderer->mesh->normals();
         for (std::size_t i = 0; i + 3 < positions.size(); i += 4) {

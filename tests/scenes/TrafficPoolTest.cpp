@@ -80,6 +80,29 @@ TEST_F(TrafficPoolTest, CarsOfOneStyleShareTheirMeshesSoTheyDrawTogether) {
     EXPECT_GT(renderers, 12u * 8u);
 }
 
+// A traffic car is made of what the player's is: paint, glass, glowing lamps, rubber and chrome wheels.
+TEST_F(TrafficPoolTest, ATrafficCarIsMadeOfTheMaterialsOfThePlayersCar) {
+    const std::vector<engine::Ref<GameObject>> pool = scenes::buildTrafficPool(1);
+    const struct {
+        const char* part;
+        engine::Material material;
+    } parts[] = {{"Body", engine::Material::Paint},
+                 {"Glass", engine::Material::Glass},
+                 {"Trim", engine::Material::Matte},
+                 {"HeadLamps", engine::Material::Glow},
+                 {"TailLamps", engine::Material::Glow}};
+    for (const auto& [part, material] : parts) {
+        const Transform* found = pool.front()->transform().find(part);
+        ASSERT_TRUE(found) << part;
+        EXPECT_EQ(found->gameObject().getComponent<engine::MeshRenderer>()->material, material) << part;
+    }
+    const game::Wheel& wheel = *pool.front()->getComponent<CarAISystem>()->wheels.all().front();
+    const Transform& model = *wheel.wheelCollider->transform().child(0);
+    EXPECT_EQ(model.gameObject().getComponent<engine::MeshRenderer>()->material, engine::Material::Rubber);
+    EXPECT_EQ(model.find("Rim")->gameObject().getComponent<engine::MeshRenderer>()->material,
+              engine::Material::Chrome);
+}
+
 // Brought to life in the city, each car stands on a start point of its own, in a colour of its own,
 // and rests on its wheels at the height it was built at.
 TEST_F(TrafficPoolTest, CityCarsStartOnTheirOwnStartPointsInTheirOwnColoursAtRoadHeight) {
