@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "autopilot/CityRoute.hpp"
 #include "autopilot/DriveControl.hpp"
 #include "levels/Level.hpp"
 #include "modes/GameManager.hpp"
@@ -12,6 +15,7 @@
 #include "platform/math/Mathf.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "traffic/WaypointSystem.hpp"
 #include "vehicle/CarMovement.hpp"
 
 namespace game {
@@ -33,12 +37,14 @@ constexpr float kLeastRunIn = 10.0f;
 constexpr float kMostRunIn = 60.0f;
 // The clear place starts a stretch of this many metres in line with the box with room all round.
 constexpr float kOpenStretch = 8.0f;
+// A metre among the parked cars takes as long as this many on the streets.
+constexpr float kSlowInLot = 3.0f;
 // The city drive hands over this close to the clear place, metres.
 constexpr float kTakeOver = 8.0f;
 // Speeds along the line, m/s, and the easing to a stop at the centre, m/s^2.
-constexpr float kLineUpSpeed = 4.0f;
+constexpr float kLineUpSpeed = 7.0f;
 constexpr float kCreep = 0.6f;
-constexpr float kEasing = 0.8f;
+constexpr float kEasing = 2.0f;
 // Stopped this close to the centre along the line, the car stays; it backs out when further off the
 // line or more askew than this.
 constexpr float kAlongSlack = 0.25f;
@@ -48,6 +54,20 @@ constexpr float kStopped = 0.05f;
 // Backing out goes this far from the centre before lining up again.
 constexpr float kBackOut = 9.0f;
 constexpr float kBackOutSpeed = 1.5f;
+
+// Metres of the city drive from the car to a place; straight across without a network.
+float driveThere(const CarMovement& car, Vec3 to) {
+    Vec3 from = car.transform().position();
+    if (!WaypointSystem::instance) return flatDistance(from, to);
+    const std::vector<RoutePoint> route = planCityRoute(
+        *WaypointSystem::instance, from, car.transform().eulerAngles().y, to, RouteGoal::OffStreet);
+    float length = 0.0f;
+    for (const RoutePoint& point : route) {
+        length += flatDistance(from, point.position);
+        from = point.position;
+    }
+    return route.empty() ? std::numeric_limits<float>::max() : length;
+}
 
 bool isPlayer(const engine::RaycastHit& hit) {
     const CarMovement* car = CarMovement::playerCar.get();
@@ -78,7 +98,7 @@ bool ParkDriver::wayIn(Vec3& target) const {
     return true;
 }
 
-bool ParkDriver::findBox() {
+bool ParkDriver::findBox(const CarMovement& car) {
     if (box_) return true;
     const GameManager* manager = GameManager::instance.get();
     // The box shows once the task's checkpoints are passed, and the checkpoint marker goes.
@@ -91,18 +111,29 @@ bool ParkDriver::findBox() {
     centre_ = area->transform().position();
     const Vec3 forward = area->transform().forward();
     const Vec3 axis = Vec3{forward.x, 0.0f, forward.z}.normalized();
-    const float backEnd = openDistance(axis * -1.0f);
-    const float frontEnd = openDistance(axis);
-    // In from the end that opens soonest: fewer metres between parked cars.
-    const bool fromFront = frontEnd > 0.0f && (backEnd <= 0.0f || frontEnd <= backEnd);
-    in_ = fromFront ? axis * -1.0f : axis;
-    open_ = std::max(fromFront ? frontEnd : backEnd, kLeastRunIn);
-    if (frontEnd <= 0.0f && backEnd <= 0.0f)
-        engine::log::warning(
-            "Autopilot: neither end of the park box opens onto clear ground; trying in from " +
-            std::to_string(kLeastRunIn) + " m");
+    chooseEnd(car, axis);
     right_ = Vec3{in_.z, 0.0f, -in_.x};
     return true;
+}
+
+// In from the end that is the quicker drive: over the streets to its clear place, then slowly in.
+void ParkDriver::chooseEnd(const CarMovement& car, Vec3 axis) {
+    float best = std::numeric_limits<float>::max();
+    for (const Vec3 out : {axis, axis * -1.0f}) {
+        const float open = openDistance(out);
+        if (open <= 0.0f) continue;
+        const float cost = driveThere(car, centre_ + out * open) + open * kSlowInLot;
+        if (cost < best) {
+            best = cost;
+            in_ = out * -1.0f;
+            open_ = open;
+        }
+    }
+    if (best < std::numeric_limits<float>::max()) return;
+    in_ = axis * -1.0f;
+    open_ = kLeastRunIn;
+    engine::log::warning("Autopilot: neither end of the park box opens onto clear ground; trying in from " +
+                         std::to_string(kLeastRunIn) + " m");
 }
 
 bool ParkDriver::openAt(Vec3 at) {
@@ -143,7 +174,7 @@ float ParkDriver::headingOff(const CarMovement& car) const {
 }
 
 bool ParkDriver::drives(const CarMovement& car) {
-    if (!findBox()) return false;
+    if (!findBox(car)) return false;
     if (phase_ == Phase::Approach) {
         Vec3 target;
         wayIn(target);

@@ -10,10 +10,10 @@ namespace game {
 class CarMovement;
 
 // The park task's end: once its box shows among the parked cars, the driver picks the end of the box
-// that opens onto clear ground soonest, has the city drive take it to a clear place in line with the
-// box, drives in along that line and stops with all four wheels inside, holding the car there. Stopped
-// short or past, it moves up or backs up; stopped askew or off the line, it backs out and lines up
-// again.
+// that is the quicker drive (over the streets to the first clear ground in line with it, then in from
+// there), has the city drive take it to that clear place, drives in along the line and stops with all
+// four wheels inside, holding the car there. Stopped short or past, it moves up or backs up; stopped
+// askew or off the line, it backs out and lines up again.
 class ParkDriver {
   public:
     // Where the city drive takes the car before this driver takes over: the clear place in line with
@@ -26,7 +26,8 @@ class ParkDriver {
   private:
     enum class Phase { Approach, LineUp, Settle, Nudge, BackOut, Hold };
 
-    bool findBox();
+    bool findBox(const CarMovement& car);
+    void chooseEnd(const CarMovement& car, engine::Vec3 axis);
     // How far from the box's centre the ground in line with its end `out` is open enough to turn in
     // from; 0 when the way is blocked before that.
     float openDistance(engine::Vec3 out) const;
