@@ -146,30 +146,56 @@ void main() {
 }
 )";
 
-// One triangle over the whole view at the far plane; drawn after the solid geometry, so only the
-// pixels it left free pay for the sky.
+// The sky at the far plane, drawn after the solid geometry so that only the pixels it left free pay
+// for it. Finely, one triangle over the view works out the sky for each pixel, the sun's disc
+// included; coarsely, a grid over the view works it out at its corners and blends between them
+// (the disc is lost, the gradient and the glow stay).
 constexpr const char* kSkyVertex = R"(
 uniform vec3 uRayForward;
 uniform vec3 uRayRight;
 uniform vec3 uRayUp;
+#ifdef COARSE
+const int kColumns = 16;
+const int kRows = 12;
+const ivec2 kCellCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1), ivec2(0, 1));
+out vec3 vColor;
+#else
 out vec3 vRay;
+#endif
 void main() {
+#ifdef COARSE
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % kColumns, cell / kColumns) + kCellCorners[gl_VertexID - cell * 6];
+    vec2 corner = vec2(at) / vec2(kColumns, kRows) * 2.0 - 1.0;
+    vColor = display(sky(normalize(uRayForward + corner.x * uRayRight + corner.y * uRayUp)));
+#else
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vRay = uRayForward + corner.x * uRayRight + corner.y * uRayUp;
+#endif
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
+out vec4 fragColor;
+#ifdef COARSE
+in vec3 vColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+#else
 in vec3 vRay;
 uniform vec3 uDisc;
-out vec4 fragColor;
 void main() {
     vec3 d = normalize(vRay);
     float sun = smoothstep(0.9995, 0.9998, dot(d, uGlowDirection));
     fragColor = vec4(display(sky(d) + uDisc * sun), 1.0);
 }
+#endif
 )";
+
+// Corners the coarse sky's grid draws.
+constexpr GLsizei kCoarseSkyVertices = 16 * 12 * 6;
 
 // Smoothed edges in one pass over the finished frame: where the luma of the four diagonal
 // neighbours says an edge runs, the pixel is blended with samples taken along it. Flat areas come
@@ -438,12 +464,15 @@ struct SceneProgram {
 // The sky behind a view.
 struct SkyProgram {
     GLuint id = 0;
-    GLuint vao = 0;  // the triangle's corners come from the vertex index alone
+    GLuint vao = 0;  // the corners come from the vertex index alone
+    GLsizei vertices = 3;
     GLint rayForward = -1, rayRight = -1, rayUp = -1, disc = -1;
     SkyUniforms sky;
 
-    void build() {
-        id = linkProgram(kSkyVertex, withSky(kSkyFragment).c_str());
+    void build(bool coarse) {
+        const char* define = coarse ? "#define COARSE\n" : "";
+        id = linkProgram(withSky(kSkyVertex).c_str(), withSky(kSkyFragment).c_str(), define);
+        vertices = coarse ? kCoarseSkyVertices : 3;
         if (!id) return;
         rayForward = glGetUniformLocation(id, "uRayForward");
         rayRight = glGetUniformLocation(id, "uRayRight");
@@ -469,7 +498,7 @@ struct SkyProgram {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
@@ -517,7 +546,8 @@ struct GlRenderer::State {
     // By shadows, then shiny.
     SceneProgram programs[2][2];
     const SceneProgram* program = nullptr;  // the one bound
-    SkyProgram sky;
+    SkyProgram fineSky;
+    SkyProgram coarseSky;
     SmoothProgram smooth;
     GLuint depthProgram = 0;
     GLint depthViewProjection = -1;
@@ -540,14 +570,15 @@ struct GlRenderer::State {
         for (const auto& byShine : programs)
             for (const SceneProgram& p : byShine)
                 if (!p.id) return false;
-        return sky.id && smooth.id && depthProgram;
+        return fineSky.id && coarseSky.id && smooth.id && depthProgram;
     }
 
     void build() {
         for (int shadows = 0; shadows < 2; ++shadows)
             for (int shine = 0; shine < 2; ++shine)
                 programs[shadows][shine].build(shadows, shine);
-        sky.build();
+        fineSky.build(false);
+        coarseSky.build(true);
         smooth.build();
         depthProgram = linkProgram(kDepthVertex, kDepthFragment);
         if (!ready()) return;
@@ -570,7 +601,8 @@ struct GlRenderer::State {
         for (const auto& byShine : programs)
             for (const SceneProgram& p : byShine)
                 glDeleteProgram(p.id);
-        sky.destroy();
+        fineSky.destroy();
+        coarseSky.destroy();
         smooth.destroy();
         glDeleteProgram(depthProgram);
     }
@@ -799,7 +831,7 @@ struct GlRenderer::State {
     }
 
     bool drawSky(const FramePlan& plan, const ViewPlan& view) {
-        sky.draw(plan.sky, view.rays);
+        (plan.quality.fineSky ? fineSky : coarseSky).draw(plan.sky, view.rays);
         program = nullptr;
         return true;
     }

@@ -13,6 +13,7 @@ struct QualityLevel {
     float resolutionScale = 1.0f;
     bool sheen = true;         // rough surfaces (asphalt, rubber) show a faint highlight and sky reflection
     bool smoothEdges = false;  // one smoothing pass over the finished frame (without multisampling)
+    bool fineSky = true;       // the sky worked out for each pixel, with the sun's disc
 };
 
 class Quality {

@@ -302,14 +302,18 @@ TEST_F(GuiRender, TheSkyDarkensUpwardsAndTheFogFadesTheFarBoxIntoTheHorizon) {
     GameObject::create("Sky").addComponent<Sky>().fogDistance = 100.0f;
     box({-1, 1, 4});             // near, left of the middle
     box({6, 1, 97}, {6, 6, 6});  // far, right of the middle
-    Quality::setLevel(1);
-    const RgbImage shot = frame();
-    const Color horizon = shot.pixel(20, 59), top = shot.pixel(80, 1);
-    const Color far = shot.pixel(87, 59), nearBox = shot.pixel(48, 59);
-    expectColor(far, horizon, "the far box in the fog");
-    EXPECT_GT(top.b - top.r, horizon.b - horizon.r + 0.1f) << "the zenith is bluer";
-    // Its face to the camera gets the ambient light only.
-    expectColor(nearBox, shown(kPaint, 0.25f * 0.25f), "the near box, hardly fogged");
+    // The sky worked out at the corners of a grid (level 1) and for each pixel (level 2).
+    for (int level : {1, 2}) {
+        Quality::setLevel(level);
+        const RgbImage shot = frame();
+        const std::string at = "quality " + std::to_string(level) + ": ";
+        const Color horizon = shot.pixel(20, 59), top = shot.pixel(80, 1);
+        const Color far = shot.pixel(87, 59), nearBox = shot.pixel(48, 59);
+        expectColor(far, horizon, at + "the far box in the fog");
+        EXPECT_GT(top.b - top.r, horizon.b - horizon.r + 0.1f) << at << "the zenith is bluer";
+        // Its face to the camera gets the ambient light only.
+        expectColor(nearBox, shown(kPaint, 0.25f * 0.25f), at + "the near box, hardly fogged");
+    }
 }
 
 // In the dark (no sun, no ambient light) only what glows or mirrors the sky shows.
