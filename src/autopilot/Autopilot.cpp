@@ -80,7 +80,8 @@ DriverInput Autopilot::drive() {
     if (road && car->transform().parent() == road) return driveHighway(*car);
     if (park_.drives(*car)) return park_.drive(*car);
     if (drift_.drives(*car)) return drift_.drive(*car);
-    if (WaypointSystem::instance) return driveCity(*car);
+    if (WaypointSystem::instance)
+        return unstick_.filter(autopilot::forwardSpeed(*car), engine::Time::deltaTime(), driveCity(*car));
     return {};
 }
 

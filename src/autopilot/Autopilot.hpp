@@ -5,6 +5,7 @@
 #include "autopilot/CityRoute.hpp"
 #include "autopilot/DriftDriver.hpp"
 #include "autopilot/ParkDriver.hpp"
+#include "autopilot/Unstick.hpp"
 #include "platform/math/Vector.hpp"
 #include "platform/scene/Component.hpp"
 #include "vehicle/DriverInput.hpp"
@@ -56,6 +57,7 @@ class Autopilot : public engine::Component {
     CarMovement* driven_ = nullptr;
     ParkDriver park_;
     DriftDriver drift_;
+    Unstick unstick_;
 };
 
 // Puts an autopilot into every driving scene the engine loads from now on.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "autopilot/Unstick.hpp"
 #include "core/Encryption.hpp"
 #include "core/SaveKeys.hpp"
 #include "levels/LevelType.hpp"
@@ -101,6 +102,42 @@ INSTANTIATE_TEST_SUITE_P(FirstLevels, AutopilotTask,
                          testing::Values(TaskRun{1, "Park", "park"}, TaskRun{1, "Drift", "drift"},
                                          TaskRun{2, "Park", "park"}, TaskRun{2, "Drift", "drift"}),
                          [](const testing::TestParamInfo<TaskRun>& info) { return printTo(info.param); });
+
+// Pressing on against something, the driver backs off with the wheels the other way, then drives on;
+// moving, or holding still with the hand brake, it never does.
+TEST(AutopilotUnstick, BacksOffOnlyWhenPressingOnAndGoingNowhere) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    game::DriverInput onwards;
+    onwards.pedal = 1.0f;
+    onwards.steering = 0.5f;
+    game::DriverInput hold;
+    hold.handBrake = true;
+    struct Case {
+        const char* what;
+        float speed;
+        game::DriverInput planned;
+    };
+    for (const Case& still :
+         {Case{"driving along", 5.0f, onwards}, Case{"held by the hand brake", 0.0f, hold}}) {
+        game::Unstick unstick;
+        for (int frame = 0; frame < 600; ++frame)
+            EXPECT_EQ(unstick.filter(still.speed, kFrame, still.planned).pedal, still.planned.pedal)
+                << still.what;
+    }
+    game::Unstick unstick;
+    const auto after = [&](float seconds) {
+        game::DriverInput given;
+        for (float t = 0.0f; t < seconds; t += kFrame)
+            given = unstick.filter(0.0f, kFrame, onwards);
+        return given;
+    };
+    EXPECT_EQ(after(game::Unstick::kStuckAfter - 0.1f).pedal, 1.0f) << "not yet";
+    const game::DriverInput backing = after(0.3f);
+    EXPECT_LT(backing.pedal, 0.0f) << "from a standstill the pedal pressed back reverses";
+    EXPECT_LT(backing.steering, 0.0f);
+    EXPECT_LT(after(game::Unstick::kBackOff - 0.4f).pedal, 0.0f);
+    EXPECT_EQ(after(0.3f).pedal, 1.0f) << "then on as planned";
+}
 
 // A minute on the one-way highway among its traffic, then home by the HUD: no wreck or result panel is in
 // the way, and the ride's earnings show it kept going along the road.
