@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/time/Time.hpp"
 
@@ -25,6 +26,8 @@ struct State {
     std::vector<PointerInput> pointerQueue;
     std::map<int, bool> pointersHeld;
     Vec2 pointer;
+    float scrollQueued = 0.0f;
+    float scroll = 0.0f;
     Vec3 acceleration{0.0f, -1.0f, 0.0f};
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     std::function<void(const PointerInput&)> pointerSink;
@@ -159,6 +162,14 @@ void Input::injectKey(Key key, bool down) {
     state().keyQueue.push_back({key, down});
 }
 
+float Input::scrollDelta() {
+    return state().scroll;
+}
+
+void Input::injectScroll(float notches) {
+    state().scrollQueued += notches;
+}
+
 void Input::injectPointer(PointerInput event) {
     state().pointerQueue.push_back(event);
 }
@@ -204,6 +215,7 @@ void Input::beginFrame() {
         held = queued.down;
     }
     s.keyQueue.clear();
+    s.scroll = std::exchange(s.scrollQueued, 0.0f);
     // The sink may inject further events (a click handler that opens a dialog); those wait a frame.
     std::vector<PointerInput> pointers;
     pointers.swap(s.pointerQueue);

@@ -114,6 +114,8 @@ class Input {
     static Vec3 acceleration();
     static Vec2 pointerPosition();
     static bool pointerHeld(int pointerId = 0);
+    // Mouse wheel notches turned this frame: positive away from the player (scroll up).
+    static float scrollDelta();
     // Sticks -1..1 (x right, y up), triggers 0..1; 0 within the dead zone or without a controller.
     static float gamepadAxis(GamepadAxis axis);
     // The last frame in which a key, a pointer or a controller was in use (pressed, held or moved), 0
@@ -125,6 +127,7 @@ class Input {
 
     static void injectKey(Key key, bool down);
     static void injectPointer(PointerInput event);
+    static void injectScroll(float notches);
     static void injectAcceleration(Vec3 acceleration);
     static void injectGamepadAxis(GamepadAxis axis, float value);
 

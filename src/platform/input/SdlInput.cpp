@@ -148,6 +148,10 @@ void SdlInput::handle(const SDL_Event& event) {
             Input::injectPointer(
                 {PointerPhase::Move, 0, toScreen(event.motion.windowID, event.motion.x, event.motion.y)});
             break;
+        case SDL_MOUSEWHEEL:
+            Input::injectScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                : event.wheel.preciseY);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

@@ -112,5 +112,21 @@ TEST_F(SdlInputTest, TheAccelerometerReadsInG) {
     EXPECT_FLOAT_EQ(Input::acceleration().y, -0.5f);
 }
 
+TEST_F(SdlInputTest, WheelNotchesAddUpOverAFrameAndLastOneFrame) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.0f;
+    send(wheel);
+    send(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+    wheel.wheel.preciseY = -0.5f;
+    send(wheel);
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 0.0f) << "applied at the start of the next frame";
+    frames(1);
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 2.5f);
+    frames(1);
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 0.0f);
+}
+
 }  // namespace
 }  // namespace engine
