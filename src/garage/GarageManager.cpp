@@ -233,12 +233,14 @@ void GarageManager::SeeCar() {
                      setShown(hud->carFeaturesPanel, false);
                      setShown(hud->carChangePanel, false);
                      setShown(hud->hiddenWhileViewing, false);
+                     setShown(hud->shownWhileViewing, true);
                      setShown(hud->shareButton, true);
                      hud->setTransparancy(0.2f);
                  },
                  [] {
                      if (GarageMenu* hud = menu()) {
                          setShown(hud->shareButton, false);
+                         setShown(hud->shownWhileViewing, false);
                          setShown(hud->carFeaturesPanel, true);
                          setShown(hud->carChangePanel, true);
                          setShown(hud->hiddenWhileViewing, true);

@@ -31,8 +31,10 @@ class GarageMenu : public engine::Component {
     engine::SpriteHandle RedButton;
     engine::SpriteHandle BlueButton;
     engine::Ref<engine::GameObject> modificationPanel;
-    // What else viewing the car hides besides the stat bars and the paging controls (the money).
+    // What else viewing the car hides besides the stat bars and the paging controls (the money), and
+    // what it shows besides the share button.
     std::vector<engine::Ref<engine::GameObject>> hiddenWhileViewing;
+    std::vector<engine::Ref<engine::GameObject>> shownWhileViewing;
 
     void awake() override;
     void onDestroy() override;
@@ -41,6 +43,8 @@ class GarageMenu : public engine::Component {
               canvasBackground, buyCarButton, modificationButton, backButton, useCarButton, shareButton,
               modificationPanel);
         for (engine::Ref<engine::GameObject>& object : hiddenWhileViewing)
+            visit(object);
+        for (engine::Ref<engine::GameObject>& object : shownWhileViewing)
             visit(object);
     }
 

@@ -9,6 +9,8 @@
 #include "garage/GarageManager.hpp"
 #include "garage/ModificationButtonEvents.hpp"
 #include "garage/ModificationEntry.hpp"
+#include "hud/FreeCamera.hpp"
+#include "hud/FreeCameraTouch.hpp"
 #include "localisation/LanguageTextUIHelper.hpp"
 #include "menus/MenuUI.hpp"
 #include "menus/MenuUIEvents.hpp"
@@ -81,10 +83,29 @@ std::function<void()> onGarage(void (game::GarageManager::*operation)()) {
     };
 }
 
-void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud) {
+// A part of the screen the camera frames the car in, by its margins from the parent's edges.
+engine::Ref<engine::RectTransform> carFrame(Transform& parent, std::string name, float left, float right,
+                                            float bottom, float top) {
+    const Place margins{{0, 0},
+                        {1, 1},
+                        {(left - right) * 0.5f, (bottom - top) * 0.5f},
+                        {-left - right, -bottom - top},
+                        {0.5f, 0.5f}};
+    return engine::Ref<engine::RectTransform>(ui::rect(parent, std::move(name), margins));
+}
+
+// Drags and pinches on the view behind every control turn and zoom the camera.
+void buildCameraTouch(Transform& garageRoot, game::FreeCamera& camera) {
+    engine::Image& surface = ui::image(garageRoot, "cameraTouch", Place::fill(), kClear);
+    surface.gameObject().addComponent<game::FreeCameraTouch>().camera = engine::Ref<game::FreeCamera>(camera);
+}
+
+void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud, game::FreeCamera& camera) {
     GameObject& panel = panelRoot(garageRoot, "carChangePanel", Place::fill(), true);
     Transform& at = panel.transform();
     hud.carChangePanel = panel;
+    // Right of the stat bars, between the top buttons, the paging arrows and the bottom buttons.
+    camera.frames.push_back(carFrame(at, "carFrame", 820, 170, 130, 110));
     iconButton(at, "previousButton", Place::at({0, 0.5f}, {90, 40}, {110, 110}), "ArrowLeft",
                onGarage(&game::GarageManager::PreviousCar));
     iconButton(at, "nextButton", Place::at({1, 0.5f}, {-90, 40}, {110, 110}), "ArrowRight",
@@ -178,17 +199,25 @@ void buildModification(Transform& garageRoot, game::MenuUI& hud) {
 }
 
 // The showroom view and the views the garage switches to from it; hidden behind the main menu at first.
-void buildGarageView(Transform& canvas, game::MenuUI& hud) {
+void buildGarageView(Transform& canvas, game::MenuUI& hud, game::FreeCamera& camera) {
     GameObject& root = panelRoot(canvas, "garage", Place::fill(), false);
     Transform& at = root.transform();
     hud.garage = root;
+    buildCameraTouch(at, camera);
     Transform& column =
         ui::rect(at, "FeaturesColumn", Place{{0, 0}, {0, 1}, {260, 0}, {540, 0}, {0, 0.5f}}).transform();
     hud.carFeaturesPanel =
         buildCarFeatures(column,
                          fromBottom({0.5f, 0}, {0, game::GarageManager::kShowroomFeaturesY}, {540, 280}))
             .gameObject();
-    buildCarChangePanel(at, hud);
+    buildCarChangePanel(at, hud, camera);
+    // Viewing the car: the whole screen but for the buttons at the top.
+    const engine::Ref<engine::RectTransform> viewing = carFrame(at, "viewFrame", 60, 60, 100, 110);
+    viewing->gameObject().setActive(false);
+    hud.shownWhileViewing.push_back(viewing->gameObject());
+    camera.frames.push_back(viewing);
+    // Modifying it: above the item buttons and lists.
+    camera.frames.push_back(carFrame(at, "modificationFrame", 60, 60, 300, 110));
     buildModification(at, hud);
     // Red, as every back button, so that it reads over the car and the hall alike.
     hud.backButton =
@@ -254,7 +283,7 @@ void bindScreens(game::ScreenStack& stack, const MainMenuButtons& menu, const ga
 
 }  // namespace
 
-void buildGarageMenu(std::vector<game::Car> cars) {
+void buildGarageMenu(std::vector<game::Car> cars, game::FreeCamera& camera) {
     engine::Canvas& canvas = engine::Canvas::create("MenuCanvas");
     canvas.setReferenceResolution({1920.0f, 1080.0f});
     Transform& at = canvas.transform();
@@ -264,7 +293,9 @@ void buildGarageMenu(std::vector<game::Car> cars) {
     auto& events = canvas.gameObject().addComponent<game::MenuUIEvents>();
     MainMenuButtons menu = buildMainMenu(at, events);
     hud.mainMenu = menu.playButton.transform().parent()->gameObject();
-    buildGarageView(at, hud);
+    buildGarageView(at, hud, camera);
+    // Behind the main menu and its screens: right of the menu's buttons.
+    camera.frames.push_back(carFrame(at, "menuFrame", 480, 60, 60, 110));
     hud.hiddenWhileViewing.push_back(hud.moneyPanel);
     LevelPanelScreen levels = buildLevelPanel(at);
     SettingsScreen settings = buildSettingsScreen(at);

@@ -92,8 +92,8 @@ void airSuspensionSound(engine::GameObject& object) {
 }  // namespace
 
 game::CarFeaturesManager& buildCarFeatures(Transform& parent, const ui::Place& place) {
+    // Takes the pointer, so that a drag on the bars does not turn the camera behind them.
     engine::Image& back = panel(parent, "CarFeatures", place);
-    back.setRaycastTarget(false);
     // The bars must be in place before the manager wakes and sets their scales.
     back.gameObject().setActive(false);
     Transform& at = back.transform();

@@ -1,78 +1,88 @@
 #include "scenes/GarageScene.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "garage/Car.hpp"
 #include "garage/CarCatalog.hpp"
+#include "garage/GarageManager.hpp"
+#include "hud/AutoRotate.hpp"
+#include "hud/FreeCamera.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/physics/BoxCollider.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/Light.hpp"
+#include "platform/render/Mat4.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/render/MeshShapes.hpp"
-#include "platform/render/Sky.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "scenes/CarItemModels.hpp"
 #include "scenes/CarModel.hpp"
 #include "scenes/GarageMenu.hpp"
+#include "scenes/GarageShowroom.hpp"
 #include "vehicle/CarAssembly.hpp"
 
 namespace scenes {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
-namespace meshes = engine::meshes;
 
-constexpr Color kFloor{0.16f, 0.17f, 0.19f, 1.0f};
-constexpr Color kTurntable{0.30f, 0.31f, 0.34f, 1.0f};
-constexpr Color kWall{0.10f, 0.11f, 0.13f, 1.0f};
-constexpr float kFloorThickness = 0.2f;
+// The camera looks at the car from its front left, a little above the roof, until the player turns it.
+constexpr float kFirstHeading = 145.0f;
 
-void solid(std::string name, engine::MeshPtr mesh, Color color, Vec3 position, Vec3 size) {
-    GameObject& object = GameObject::create(std::move(name));
-    object.transform().setPosition(position);
-    object.addComponent<engine::MeshRenderer>(std::move(mesh), color);
-    object.addComponent<engine::BoxCollider>().setSize(size);
+GameObject* shownCar() {
+    const game::GarageManager* garage = game::GarageManager::instance.get();
+    const game::Car* shown = garage ? garage->activeCar() : nullptr;
+    return shown ? shown->car.get() : nullptr;
 }
 
-// A dark hall with a turntable in the middle and the ceiling's light falling from the front left.
-void buildShowroom() {
-    const Vec3 floor{60.0f, kFloorThickness, 60.0f};
-    solid("Floor", meshes::box(floor), kFloor, {0, -kFloorThickness * 0.5f, 0}, floor);
-    GameObject& table = GameObject::create("Turntable");
-    table.transform().setPosition({0, 0.01f, 0});
-    table.addComponent<engine::MeshRenderer>(meshes::cylinder(3.6f, 0.04f), kTurntable);
-    const Vec3 wall{40.0f, 8.0f, 0.4f};
-    solid("BackWall", meshes::box(wall), kWall, {0, 4.0f, -8.0f}, wall);
-    GameObject& sun = GameObject::create("Sun");
-    sun.transform().setEulerAngles({50.0f, 150.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.ambient = {0.42f, 0.43f, 0.48f, 1.0f};
-    light.shadowStrength = 0.5f;
-    auto& studio = sun.addComponent<engine::Sky>();
-    studio.kind = engine::SkyKind::Studio;
-    studio.fogDistance = 0.0f;
+// What the camera keeps in view: the shown car, as the upright cylinder it sweeps turning on its stand
+// (which turns it about its own origin). Measured in the car's own frame, so the framing holds still
+// while the car turns.
+std::optional<game::FreeCamera::Subject> shownCarSpace() {
+    const GameObject* shown = shownCar();
+    if (!shown) return std::nullopt;
+    const engine::Transform& car = shown->transform();
+    const engine::Quat unturn = car.rotation().inverse();
+    const engine::Mat4 intoCar = engine::Mat4::trs(unturn * -car.position(), unturn, Vec3::one());
+    float radius = 0.0f;
+    float bottom = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::lowest();
+    for (engine::MeshRenderer* part : shown->getComponentsInChildren<engine::MeshRenderer>()) {
+        if (!part->visible || !part->mesh) continue;
+        const engine::Bounds box = part->mesh->bounds().transformed(intoCar * part->worldMatrix());
+        radius = std::max({radius, std::hypot(box.min.x, box.min.z), std::hypot(box.min.x, box.max.z),
+                           std::hypot(box.max.x, box.min.z), std::hypot(box.max.x, box.max.z)});
+        bottom = std::min(bottom, box.min.y);
+        top = std::max(top, box.max.y);
+    }
+    if (top < bottom) return std::nullopt;
+    return game::FreeCamera::Subject{car.position() + Vec3{0, bottom, 0}, radius, top - bottom};
 }
 
-void buildCamera() {
+game::FreeCamera& buildCamera(engine::Transform& turntable) {
     GameObject& object = GameObject::create("GarageCamera");
     object.setTag("MainCamera");
-    object.transform().setPosition({4.6f, 1.9f, 5.4f});
-    // Aimed beside the car, so that the car stands right of the stat bars.
-    object.transform().lookAt({0.55f, 0.45f, -0.45f});
     auto& camera = object.addComponent<engine::Camera>();
     camera.fieldOfView = 34.0f;
     camera.clearColor = {0.05f, 0.05f, 0.06f, 1.0f};
+    auto& view = object.addComponent<game::FreeCamera>();
+    view.yaw = kFirstHeading;
+    view.pitch = 12.0f;
+    view.autoTurn = engine::Ref<game::AutoRotate>(*turntable.gameObject().getComponent<game::AutoRotate>());
+    view.subject = shownCarSpace;
+    return view;
 }
 
 // A car on its own stand, raised so that the car's origin at the stand puts its wheels on the floor;
 // the garage moves it between the stand and the waiting height above it.
-game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& content) {
+game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& content,
+                   engine::Transform& turntable) {
     const game::CarContent& physics = *catalog.physics(content.id);
     GameObject& stand = GameObject::create("Stand_" + content.id);
-    stand.transform().setPosition({0, -CarShape::of(physics).groundY + 0.02f, 0});
+    stand.transform().setParent(&turntable, false);
+    stand.transform().setLocalPosition({0, -CarShape::of(physics).groundY + 0.02f, 0});
     game::CarMovement& car = game::assembleCar(physics, {0, 50, 0}, -30.0f, game::GameMode::Menu);
     car.transform().setParent(&stand.transform(), true);
     fitCarProperties(car, content, buildGarageCarModel(car, physics, content));
@@ -83,17 +93,17 @@ game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& conte
 }  // namespace
 
 engine::SceneBuild buildGarageScene(engine::Scene&) {
-    buildShowroom();
-    buildCamera();
+    engine::Transform& turntable = buildShowroom(kFirstHeading, shownCar);
+    game::FreeCamera& camera = buildCamera(turntable);
     co_yield 0.2f;
     const game::CarCatalog catalog = game::CarCatalog::load();
     catalog.installFirstCarIdSource();
     std::vector<game::Car> cars;
     for (const game::GarageCar& content : catalog.cars())
-        cars.push_back(buildCar(catalog, content));
+        cars.push_back(buildCar(catalog, content, turntable));
     if (cars.empty()) engine::log::error("Garage: no car to show; content/garage and content/cars give none");
     co_yield 0.7f;
-    buildGarageMenu(std::move(cars));
+    buildGarageMenu(std::move(cars), camera);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "core/PrefsManager.hpp"
 #include "garage/CarFeaturesManager.hpp"
 #include "garage/CarProperties.hpp"
+#include "hud/AutoRotate.hpp"
 #include "hud/SteeringType.hpp"
 #include "levels/LevelManager.hpp"
 #include "platform/input/Input.hpp"
@@ -204,6 +205,8 @@ TEST_F(GarageScene, ABoughtAirSuspensionShowsItsControlWhoseHeightsAreStoredScra
     press("buyButton");
     EXPECT_TRUE(shown("FrontDecrease"));
     game::CarMovement& car = *shownCar().getCarMovement();
+    // A stand that stops turning lets its car go to sleep: the control must wake it.
+    engine::GameObject::find("Turntable")->getComponent<game::AutoRotate>()->setEnabled(false);
     frames(240, 1.0f / 60.0f);
     ASSERT_TRUE(car.carRb->isSleeping()) << "a car standing still on the stand goes to sleep";
     const auto nose = [&car] { return car.transform().transformPoint({0.0f, 0.0f, 1.3f}).y; };

@@ -20,20 +20,29 @@ constexpr int kHeight = 360;
 constexpr const char* kIntoGarage = "5.0 click garageButton\n";
 constexpr int kAfterClicks = 420;
 
-// The boxes, in the 640x360 picture, of the car on its stand, the back button and the money.
+// The boxes, in the 640x360 picture, of the car on its stand and the buttons.
 struct Box {
     int x0, y0, x1, y1;
 };
 constexpr Box kCar{300, 130, 540, 240};
 constexpr Box kBack{9, 8, 77, 31};
-constexpr Box kMoney{534, 6, 632, 26};
 constexpr Box kBottomButtons{144, 324, 325, 348};
+constexpr Box kShare{530, 326, 624, 346};
+// Under the car, on the turntable's glass.
+constexpr Box kReflection{300, 240, 520, 290};
 
 bool red(const unsigned char* p) {
     return p[0] > 120 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
 }
 bool gold(const unsigned char* p) {
     return p[0] > 140 && p[1] > 90 && p[2] < 90 && p[0] > p[1];
+}
+// The car's red, faint over grey.
+bool dimRed(const unsigned char* p) {
+    return p[0] < 160 && p[0] > p[1] + 15 && p[0] > p[2] + 15;
+}
+bool blue(const unsigned char* p) {
+    return p[2] > 140 && p[2] > p[0] * 2;
 }
 bool white(const unsigned char* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
@@ -78,6 +87,7 @@ TEST_F(GuiRenderGarage, TheShowroomShowsTheCarAndItsControlsInEitherLanguage) {
     ASSERT_EQ(english.width, kWidth);
     ASSERT_EQ(turkish.width, kWidth);
     EXPECT_GT(count(english, kCar, red), 2500) << "the red car on its stand";
+    EXPECT_GT(count(english, kReflection, dimRed), 1500) << "and faintly in the turntable's glass";
     EXPECT_GT(count(english, kBack, white), 20) << "the back button's caption";
     EXPECT_GT(differing(english, turkish, kBottomButtons), 100) << "MODIFY/VIEW read DEĞİŞTİR/İNCELE";
     EXPECT_LT(differing(english, turkish, kCar), 200) << "the same car";
@@ -95,7 +105,7 @@ TEST_F(GuiRenderGarage, ATriedOnPaintAndSpoilerChangeTheCar) {
     EXPECT_GT(count(stock, kCar, red), 2500);
     EXPECT_LT(count(goldPaint, kCar, red), 500) << "no red left on the body";
     EXPECT_GT(count(goldPaint, kCar, gold), 3000) << "the body is gold";
-    EXPECT_GT(differing(wing, stock, {180, 90, 330, 200}), 150) << "the wing stands on the boot";
+    EXPECT_GT(differing(wing, stock, {120, 60, 520, 240}), 150) << "the wing stands on the boot";
 }
 
 TEST_F(GuiRenderGarage, TheLevelPanelReadsInEitherLanguage) {
@@ -112,14 +122,14 @@ TEST_F(GuiRenderGarage, TheSharedPictureShowsTheCarWithoutTheInterface) {
         shoot("viewing", std::string(kIntoGarage) + "5.5 click seeButton\n6.0 click shareButton\n", false,
               "XDG_CACHE_HOME=" + cache.string() + " ");
     ASSERT_EQ(viewing.width, kWidth);
-    EXPECT_GT(count(viewing, kBack, white), 20) << "the interface is drawn again after the picture";
-    EXPECT_GT(count(viewing, kBack, red), 600) << "the back button keeps a background that reads";
-    EXPECT_EQ(count(viewing, kMoney, white), 0) << "no money floating over the car";
+    // Drawn again after the picture, the back button with a background that reads over the car.
+    EXPECT_GT(count(viewing, kBack, red), 600);
+    EXPECT_GT(count(viewing, kShare, blue), 600);
     const Shot shared = testing_support::readShot(cache / "redline-garage" / "screen_shot_cache.png");
     ASSERT_EQ(shared.width, kWidth);
     EXPECT_GT(count(shared, kCar, red), 2500) << "the car is in the picture";
-    EXPECT_EQ(count(shared, kBack, white), 0) << "no back button";
-    EXPECT_EQ(count(shared, kMoney, white), 0) << "no money";
+    EXPECT_EQ(count(shared, kBack, red), 0) << "no back button";
+    EXPECT_EQ(count(shared, kShare, blue), 0) << "no share button";
 }
 
 }  // namespace
