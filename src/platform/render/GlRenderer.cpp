@@ -17,41 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kSceneVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uEye;
-uniform vec3 uForward;  // the camera's
-out vec3 vNormal;
-out vec4 vColor;
-// Fog goes by the depth along the view, which unlike the distance is exact between the corners of
-// even the longest triangle (a street's, a whole ground's).
-out float vDepth;
-#ifdef SHINY
-out vec3 vWorld;
-#endif
-#ifdef SHADOWS
-uniform mat4 uLightViewProjection;
-out vec4 vLightPosition;
-#endif
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vColor = aColor;
-    vDepth = dot(world.xyz - uEye, uForward);
-#ifdef SHINY
-    vWorld = world.xyz;
-#endif
-#ifdef SHADOWS
-    vLightPosition = uLightViewProjection * world;
-#endif
-    gl_Position = uViewProjection * world;
-}
-)";
-
 // The sky's gradient and glow, and the way to the screen, shared by the lit surfaces and the sky behind
 // them. Just above the horizon the sky turns into the fog's colour, so that fogged ground meets it.
 constexpr const char* kSkyFunctions = R"(
@@ -80,16 +45,86 @@ vec3 display(vec3 c) {
 }
 )";
 
-// Built in four variants: with SHADOWS for the levels with a shadow map, and with SHINY for materials
-// with a highlight and a reflection; matte surfaces (most of the screen) pay for neither. Colours
-// arrive in linear light.
+// The light on a surface, shared by both stages: the vertex stage lights whole triangles where the
+// level shades per vertex, the fragment stage each pixel otherwise.
+constexpr const char* kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+// The batch's material: highlight strength and sharpness, reflection face on and at grazing angles;
+// then metal (the reflection takes the colour) and glow (no lighting at all).
+uniform vec4 uSurface;
+uniform vec2 uKind;
+
+vec3 matte(vec3 base, float sun, vec3 ambient) {
+    return base * (ambient + uLightColor * sun);
+}
+
+vec3 shiny(vec3 base, vec3 n, vec3 v, float sun, vec3 ambient) {
+    vec3 l = -uLightDirection;
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float facing2 = facing * facing;
+    float fresnel = mix(uSurface.z, uSurface.w, facing2 * facing2 * facing);
+    vec3 tint = mix(vec3(1.0), base, uKind.x);
+    float highlight = uSurface.x * exp2(uSurface.y * (max(dot(n, normalize(l + v)), 0.0) - 1.0)) * sun;
+    vec3 diffuse = base * (1.0 - fresnel) * (1.0 - 0.7 * uKind.x) * (ambient + uLightColor * sun);
+    vec3 lit = diffuse + tint * (sky(reflect(-v, n)) * fresnel + uLightColor * highlight);
+    return mix(lit, base, uKind.y);
+}
+
+// More of the sky's light from above than from the ground.
+vec3 ambientFrom(vec3 n) {
+    return uAmbient * (1.0 + 0.25 * n.y);
+}
+)";
+
+// Variants: SHADOWS for the levels with a shadow map; SHINY for materials with a highlight and a
+// reflection, per pixel, or with VERTEX_LIT at the corners of the triangles (the fast level, which
+// has no shadows). Matte surfaces, most of the screen, pay for none of it. Colours arrive in linear
+// light.
+constexpr const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uForward;  // the camera's
+out vec3 vNormal;
+out vec4 vColor;
+// Fog goes by the depth along the view, which unlike the distance is exact between the corners of
+// even the longest triangle (a street's, a whole ground's).
+out float vDepth;
+#if defined(SHINY) && !defined(VERTEX_LIT)
+out vec3 vWorld;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
+out vec4 vLightPosition;
+#endif
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor;
+    vDepth = dot(world.xyz - uEye, uForward);
+#ifdef VERTEX_LIT
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    vColor.rgb = shiny(aColor.rgb, n, normalize(uEye - world.xyz), sun, ambientFrom(n));
+#elif defined(SHINY)
+    vWorld = world.xyz;
+#endif
+#ifdef SHADOWS
+    vLightPosition = uLightViewProjection * world;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
 constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vDepth;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform float uFogReach;  // 1 / the fog's distance; 0 for none
 out vec4 fragColor;
 
@@ -109,39 +144,26 @@ float sunlight() {
 float sunlight() { return 1.0; }
 #endif
 
-#ifdef SHINY
+#if defined(SHINY) && !defined(VERTEX_LIT)
 in vec3 vWorld;
-uniform vec3 uEye;
-// The batch's material: highlight strength and sharpness, reflection face on and at grazing angles;
-// then metal (the reflection takes the colour) and glow (no lighting at all).
-uniform vec4 uSurface;
-uniform vec2 uKind;
-
-vec3 shade(vec3 base, vec3 n, float sun, vec3 ambient) {
-    vec3 l = -uLightDirection;
-    vec3 v = normalize(uEye - vWorld);
-    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    float facing2 = facing * facing;
-    float fresnel = mix(uSurface.z, uSurface.w, facing2 * facing2 * facing);
-    vec3 tint = mix(vec3(1.0), base, uKind.x);
-    float highlight = uSurface.x * exp2(uSurface.y * (max(dot(n, normalize(l + v)), 0.0) - 1.0)) * sun;
-    vec3 diffuse = base * (1.0 - fresnel) * (1.0 - 0.7 * uKind.x) * (ambient + uLightColor * sun);
-    vec3 lit = diffuse + tint * (sky(reflect(-v, n)) * fresnel + uLightColor * highlight);
-    return mix(lit, base, uKind.y);
-}
-#else
-vec3 shade(vec3 base, vec3 n, float sun, vec3 ambient) {
-    return base * (ambient + uLightColor * sun);
-}
 #endif
 
-void main() {
+vec3 surface() {
+#ifdef VERTEX_LIT
+    return vColor.rgb;
+#else
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uLightDirection), 0.0) * sunlight();
-    // More of the sky's light from above than from the ground.
-    vec3 ambient = uAmbient * (1.0 + 0.25 * n.y);
-    vec3 color = shade(vColor.rgb, n, sun, ambient);
-    color = mix(color, uFog, smoothstep(0.1, 1.0, vDepth * uFogReach));
+#ifdef SHINY
+    return shiny(vColor.rgb, n, normalize(uEye - vWorld), sun, ambientFrom(n));
+#else
+    return matte(vColor.rgb, sun, ambientFrom(n));
+#endif
+#endif
+}
+
+void main() {
+    vec3 color = mix(surface(), uFog, smoothstep(0.1, 1.0, vDepth * uFogReach));
     fragColor = vec4(display(color), vColor.a);
 }
 )";
@@ -272,11 +294,13 @@ constexpr Surface kSurfaces[] = {
     {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f},      // glow
 };
 
+enum Shading { kMatte, kShinyPerPixel, kShinyPerVertex, kShadings };
+
 // Matte surfaces take the cheap variant; so do rough ones where the level shows no sheen.
-bool shiny(Material material, const QualityLevel& quality) {
-    if (material == Material::Matte) return false;
-    if (material == Material::Rubber || material == Material::Asphalt) return quality.sheen;
-    return true;
+Shading shadingOf(Material material, const QualityLevel& quality) {
+    const bool rough = material == Material::Rubber || material == Material::Asphalt;
+    if (material == Material::Matte || (rough && !quality.sheen)) return kMatte;
+    return quality.shinePerPixel ? kShinyPerPixel : kShinyPerVertex;
 }
 
 struct GpuMesh {
@@ -405,6 +429,10 @@ std::string withSky(const char* body) {
     return std::string(kSkyFunctions) + body;
 }
 
+std::string lit(const char* body) {
+    return std::string(kSkyFunctions) + kLighting + body;
+}
+
 // One variant of the lit scene program, with its uniforms.
 struct SceneProgram {
     GLuint id = 0;
@@ -413,10 +441,11 @@ struct SceneProgram {
     GLint surface = -1, kind = -1;
     SkyUniforms sky;
 
-    void build(bool shadows, bool shiny) {
+    void build(bool shadows, Shading shading) {
+        const char* const kShadingDefines[] = {"", "#define SHINY\n", "#define SHINY\n#define VERTEX_LIT\n"};
         const std::string defines =
-            std::string(shadows ? "#define SHADOWS\n" : "") + (shiny ? "#define SHINY\n" : "");
-        id = linkProgram(kSceneVertex, withSky(kSceneFragment).c_str(), defines.c_str());
+            std::string(shadows ? "#define SHADOWS\n" : "") + kShadingDefines[shading];
+        id = linkProgram(lit(kSceneVertex).c_str(), lit(kSceneFragment).c_str(), defines.c_str());
         if (!id) return;
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
@@ -544,7 +573,7 @@ struct SmoothProgram {
 
 struct GlRenderer::State {
     // By shadows, then shiny.
-    SceneProgram programs[2][2];
+    SceneProgram programs[2][kShadings];
     const SceneProgram* program = nullptr;  // the one bound
     SkyProgram fineSky;
     SkyProgram coarseSky;
@@ -575,8 +604,8 @@ struct GlRenderer::State {
 
     void build() {
         for (int shadows = 0; shadows < 2; ++shadows)
-            for (int shine = 0; shine < 2; ++shine)
-                programs[shadows][shine].build(shadows, shine);
+            for (int shading = 0; shading < kShadings; ++shading)
+                programs[shadows][shading].build(shadows, static_cast<Shading>(shading));
         fineSky.build(false);
         coarseSky.build(true);
         smooth.build();
@@ -822,7 +851,7 @@ struct GlRenderer::State {
 
     // Binds the variant the material needs, if another is bound, and the material's uniforms.
     void select(const FramePlan& plan, const ViewPlan& view, Material material) {
-        const SceneProgram& wanted = programs[plan.shadow.mapSize > 0][shiny(material, plan.quality)];
+        const SceneProgram& wanted = programs[plan.shadow.mapSize > 0][shadingOf(material, plan.quality)];
         if (program != &wanted) {
             program = &wanted;
             program->use(plan, view, shadowTexture);

@@ -25,11 +25,11 @@ void Quality::pinLevel(int level) {
 QualityLevel Quality::of(int level) {
     switch (clampInt(level, kLowest, kHighest)) {
         case 1:
-            return {1, 0, 0.0f, 1, 250.0f, 0.75f, false, false, false};
+            return {1, 0, 0.0f, 1, 250.0f, 0.75f, false, false, false, false};
         case 2:
-            return {2, 1024, 40.0f, 1, 500.0f, 1.0f, true, false, true};
+            return {2, 1024, 40.0f, 1, 500.0f, 1.0f, true, false, true, true};
         default:
-            return {3, 2048, 70.0f, 1, 0.0f, 1.0f, true, true, true};
+            return {3, 2048, 70.0f, 1, 0.0f, 1.0f, true, true, true, true};
     }
 }
 

@@ -11,9 +11,10 @@ struct QualityLevel {
     int msaaSamples = 1;
     float drawDistance = 0.0f;  // metres; 0 leaves each camera's far clip as it is
     float resolutionScale = 1.0f;
-    bool sheen = true;         // rough surfaces (asphalt, rubber) show a faint highlight and sky reflection
-    bool smoothEdges = false;  // one smoothing pass over the finished frame (without multisampling)
-    bool fineSky = true;       // the sky worked out for each pixel, with the sun's disc
+    bool sheen = true;          // rough surfaces (asphalt, rubber) show a faint highlight and sky reflection
+    bool smoothEdges = false;   // one smoothing pass over the finished frame (without multisampling)
+    bool fineSky = true;        // the sky worked out for each pixel, with the sun's disc
+    bool shinePerPixel = true;  // highlights and reflections for each pixel, else at the corners
 };
 
 class Quality {

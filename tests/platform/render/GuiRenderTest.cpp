@@ -343,15 +343,19 @@ TEST_F(GuiRender, EachMaterialAnswersTheLightInItsOwnWay) {
         part.material = c.material;
         part.color = c.color;
     }
-    Quality::setLevel(1);
-    const RgbImage shot = frame();
-    const auto at = [&](const Case& c) { return shot.pixel(c.pixelX, 60); };
-    expectColor(at(cases[0]), Color::black(), "matte takes only light");
-    expectColor(at(cases[4]), cases[4].color, "a lamp glows in its own colour");
-    EXPECT_GT(at(cases[3]).r, 0.5f) << "chrome mirrors the sky";
-    EXPECT_GT(at(cases[1]).b, 0.1f) << "glass mirrors a little of it";
-    EXPECT_LT(at(cases[1]).b, at(cases[3]).b - 0.2f) << "glass less than chrome";
-    EXPECT_GT(at(cases[2]).g, 0.05f) << "the clear coat over the paint mirrors a little";
+    // Shiny surfaces are lit at the corners of their triangles at level 1, for each pixel at 2.
+    for (int level : {1, 2}) {
+        Quality::setLevel(level);
+        const RgbImage shot = frame();
+        const std::string where = "quality " + std::to_string(level) + ": ";
+        const auto at = [&](const Case& c) { return shot.pixel(c.pixelX, 60); };
+        expectColor(at(cases[0]), Color::black(), where + "matte takes only light");
+        expectColor(at(cases[4]), cases[4].color, where + "a lamp glows in its own colour");
+        EXPECT_GT(at(cases[3]).r, 0.4f) << where << "chrome mirrors the sky";
+        EXPECT_GT(at(cases[1]).b, 0.1f) << where << "glass mirrors a little of it";
+        EXPECT_LT(at(cases[1]).b, at(cases[3]).b - 0.2f) << where << "glass less than chrome";
+        EXPECT_GT(at(cases[2]).g, 0.05f) << where << "the clear coat over the paint mirrors a little";
+    }
 }
 
 TEST_F(GuiRender, TheWindowsEventsReachTheEngineAndTheListeners) {
