@@ -5,6 +5,7 @@
 #include <random>
 
 #include "autopilot/DriveControl.hpp"
+#include "levels/LevelManager.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/math/Mathf.hpp"
@@ -225,25 +226,35 @@ DriverInput Autopilot::driveHighway(const CarMovement& car) {
     };
     float aimX = lane_ * strip;
     const Other* passed = nullptr;
+    const bool task = manager.finishPoint && manager.finishPoint->activeSelf();
+    // On a two-way road the left half carries the oncoming traffic: nothing there is passed, and no
+    // pass leads into it.
+    const bool twoWay = CarAISystem::twoWayHighway(CarAISystem::levelType());
+    const float nearEdge = twoWay ? 0.0f : -2.0f * strip;
+    const float roadMiddle = twoWay ? strip : 0.0f;
     // The highway task counts only passes close enough for the car's side sensors: aim beside the next
-    // car ahead, on the side with more road.
-    if (manager.finishPoint && manager.finishPoint->activeSelf()) {
+    // car ahead, on the side with more road. Each such pass risks a scrape, so once the task has the
+    // ones it needs the driver keeps to a lane.
+    const LevelManager* levels = LevelManager::instance.get();
+    const int needed = levels ? levels->activeLevel->highway.closeTransition : 0;
+    if (task && manager.highwayMap.CloseOvertakes() < needed) {
         for (const Other& other : traffic)
-            if (other.x > -2.0f * strip && other.along > -kHugBehind &&
-                (!passed || other.along < passed->along))
+            if (other.x > nearEdge && other.along > -kHugBehind && (!passed || other.along < passed->along))
                 passed = &other;
-        if (passed) aimX = passed->x + (passed->x < 0.0f ? kHugOffset : -kHugOffset);
-        // The finish is a marker to drive through, not a line across the road.
-        const Vec3 finish = manager.finishPoint->transform().position() - at;
-        if (finish.z < kFinishApproach) {
-            aimX = local.x + finish.x;
-            passed = nullptr;
-        }
+        if (passed) aimX = passed->x + (passed->x < roadMiddle ? kHugOffset : -kHugOffset);
     } else if (const Other* blocking = ahead(aimX, strip * 0.8f, 0.0f, nullptr);
                blocking && blocking->along < 60.0f && blocking->speed < cruise) {
         const float other = lane_ < 1.0f ? 1.5f : 0.5f;
         const Other* beside = ahead(other * strip, strip * 0.8f, 12.0f, nullptr);
         if (!beside || beside->along > 50.0f) lane_ = other;
+    }
+    // The finish is a marker to drive through, not a line across the road.
+    if (task) {
+        const Vec3 finish = manager.finishPoint->transform().position() - at;
+        if (finish.z < kFinishApproach) {
+            aimX = local.x + finish.x;
+            passed = nullptr;
+        }
     }
     float wanted = cruise;
     if (const Other* inWay = ahead(aimX, 1.9f, 0.0f, passed); inWay && inWay->along < 60.0f)
