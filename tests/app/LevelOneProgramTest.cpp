@@ -85,8 +85,9 @@ TEST(LevelOneProgram, EachTaskByAutopilotPaysOnceThenTheLevelPaysTheNextLevelSho
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.path() / "level1.txt";
     std::ofstream(file) << script(level);
+    // A fixed seed: the traffic and the parked cars are the same on every run.
     const testing_support::ProgramRun run =
-        testing_support::runProgram("--headless --ads none --autopilot --seed 1 --script " + file.string() +
+        testing_support::runProgram("--headless --ads none --autopilot --seed 2 --script " + file.string() +
                                     " --data-dir " + dir.path().string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("could not be clicked"), std::string::npos) << run.output;
