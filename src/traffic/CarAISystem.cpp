@@ -272,8 +272,7 @@ void CarAISystem::RandomHighwayStartPosition() {
     startYPos = transform().position().y;
     const int direction = drawSign();
     const int laneDraw = drawBelow(2);
-    const HighwayRange range = highway->startRange();
-    const float along = drawFloat(range.from, range.to);
+    const float along = highway->placeAlong(highway->startRange(), drawFloat(0.0f, 1.0f));
     const bool twoWay = twoWayHighway(levelType());
     placeOnHighway(along, direction, twoWay ? laneDraw : drawBelow(4), twoWay);
     stopRoutine(highwayController_);
@@ -290,7 +289,7 @@ void CarAISystem::RandomHighwayPosition() {
     const bool twoWay = twoWayHighway(levelType());
     const bool oncoming = twoWay && direction < 0;
     const HighwayRange range = oncoming || drawBelow(2) == 1 ? highway->farRange() : highway->nearRange();
-    const float along = drawFloat(range.from, range.to);
+    const float along = highway->placeAlong(range, drawFloat(0.0f, 1.0f));
     placeOnHighway(along, direction, twoWay ? laneDraw : drawBelow(4), twoWay);
     if (rb) {
         // A car put back after a crash must not keep spinning from it.

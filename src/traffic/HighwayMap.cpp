@@ -153,6 +153,22 @@ HighwayRange HighwayMap::farRange() const {
     return {7.0f * partLength, partLength * static_cast<float>(parts.size()) - 1.0f};
 }
 
+float HighwayMap::placeAlong(HighwayRange range, float share) const {
+    float roomFrom = range.from;
+    float roomTo = range.from;
+    if (const CarMovement* car = player(); car && !parts.empty()) {
+        const Transform& first = *parts.front();
+        const float at = engine::dot(car->transform().position() - first.position(), first.right());
+        roomFrom = std::clamp(at - kPlayerRoom, range.from, range.to);
+        roomTo = std::clamp(at + kPlayerRoom, range.from, range.to);
+    }
+    const float free = range.to - range.from - (roomTo - roomFrom);
+    const float along = range.from + std::clamp(share, 0.0f, 1.0f) * free;
+    // With the room at the range's far end, nothing lies past it: its near edge is the last place.
+    const bool beforeRoom = along < roomFrom || roomTo >= range.to;
+    return beforeRoom ? along : along + (roomTo - roomFrom);
+}
+
 HighwayPlace HighwayMap::lanePlace(float along, int direction, int lane, bool twoWay, float height) const {
     const int clamped = std::clamp(lane, 0, laneCount(twoWay) - 1);
     const bool oncoming = twoWay && direction < 0;

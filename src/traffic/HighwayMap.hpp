@@ -43,6 +43,8 @@ class HighwayMap {
     static constexpr float resetDistance = 500.0f;
     static constexpr float kCoolDown = 0.5f;
     static constexpr float kWrongWayTime = 1.0f;
+    // Metres before and after the player car's middle where no traffic car is placed.
+    static constexpr float kPlayerRoom = 15.0f;
 
     // Rearmost first. Each part's local +x runs along the road from its rear end on the centre line.
     std::vector<engine::Ref<engine::Transform>> parts;
@@ -78,6 +80,9 @@ class HighwayMap {
     // Where traffic is put back: just behind the player, or far ahead of it.
     HighwayRange nearRange() const;
     HighwayRange farRange() const;
+    // A place along `range` for a draw `share` in [0, 1], spread evenly over the range with the player's
+    // room cut out: a car placed into the player would lock the two together.
+    float placeAlong(HighwayRange range, float share) const;
     // A place `along` metres from the first part's rear end, in lane `lane` (0 nearest the centre line
     // on a two-way road, 0 leftmost on a one-way one), facing along the road (`direction` 1) or against
     // it (-1, two-way roads only), at world height `height`. Out-of-range lanes are clamped.

@@ -228,6 +228,36 @@ TEST_F(HighwayMapTest, TrafficPlacesLieInTheLanesOfEachRoadKind) {
     EXPECT_FLOAT_EQ(map.farRange().to, 999.0f);
 }
 
+// Traffic is never placed onto the player: a truck dropped into the car at the start held both still.
+TEST_F(HighwayMapTest, TrafficPlacesSpreadOverTheirRangeAroundThePlayersRoom) {
+    startOnRoad();
+    const float room = HighwayMap::kPlayerRoom;
+    const struct {
+        float player;  // the car's place on the road group
+        game::HighwayRange range;
+        float lowest, highest, below, above;  // the room cut out runs from `below` to `above`
+    } cases[] = {
+        {300.0f, map.startRange(), 10.0f, 910.0f, 300.0f - room, 300.0f + room},
+        {205.0f, map.nearRange(), 0.0f, 205.0f - room, 205.0f - room, 200.0f},
+        {300.0f, map.farRange(), 700.0f, 999.0f, 700.0f, 700.0f},
+        {5.0f, map.startRange(), 5.0f + room, 910.0f, 10.0f, 5.0f + room},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("player at " + std::to_string(c.player) + ", range from " +
+                     std::to_string(c.range.from));
+        placeCar(c.player);
+        EXPECT_NEAR(map.placeAlong(c.range, 0.0f), c.lowest, 1e-3f);
+        EXPECT_NEAR(map.placeAlong(c.range, 1.0f), c.highest, 1e-3f);
+        float last = -1.0f;
+        for (int step = 0; step <= 200; ++step) {
+            const float along = map.placeAlong(c.range, static_cast<float>(step) / 200.0f);
+            EXPECT_FALSE(along > c.below + 1e-3f && along < c.above - 1e-3f) << along << " is in the room";
+            EXPECT_GE(along, last) << "evenly spread, in order";
+            last = along;
+        }
+    }
+}
+
 TEST_F(HighwayMapTest, ACarHasLeftTheRoadBelowItBehindItOrBeyondItsEnd) {
     startOnRoad();
     struct Case {
