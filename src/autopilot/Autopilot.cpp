@@ -105,6 +105,7 @@ void Autopilot::replan(const CarMovement& car, Vec3 target, RouteGoal goal) {
     target_ = target;
     hasTarget_ = true;
     progress_ = 0;
+    routeFrom_ = car.transform().position();
     route_ = planCityRoute(*WaypointSystem::instance, car.transform().position(),
                            car.transform().eulerAngles().y, target, goal);
 }
@@ -186,7 +187,9 @@ DriverInput Autopilot::driveCity(const CarMovement& car) {
     if (route_.empty()) return pedalTowards(car.carRb->velocity().magnitude(), 0.0f, 0.0f);
     // Pushed off the route (a collision, a spin): a new one from here. A free ride takes a new goal too,
     // so a goal it keeps missing cannot hold it circling one block.
-    const Vec3 previous = route_[progress_ > 0 ? progress_ - 1 : 0].position;
+    // Before the first point the stretch runs from where the car stood when the route was planned: a new
+    // route often starts well ahead, and measuring from its own first point would replan every frame.
+    const Vec3 previous = progress_ > 0 ? route_[progress_ - 1].position : routeFrom_;
     if (flatDistance(at, route_[progress_].position) >
         kOffRoute + flatDistance(previous, route_[progress_].position)) {
         if (!taskTarget(target, goal)) pickCruiseTarget(at);

@@ -49,6 +49,7 @@ class Autopilot : public engine::Component {
 
     std::vector<RoutePoint> route_;
     std::size_t progress_ = 0;
+    engine::Vec3 routeFrom_;  // where the car stood when the route was planned
     engine::Vec3 target_;
     bool hasTarget_ = false;
     float replanIn_ = 0.0f;

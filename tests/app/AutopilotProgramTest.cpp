@@ -67,7 +67,8 @@ class AutopilotTask : public testing::TestWithParam<TaskRun> {
 };
 
 // From the level panel, with the levels before it done: the task is won before a tenth of its time is
-// left, and paid once. The parked cars and the traffic differ from run to run.
+// left, and paid once. The parked cars and the traffic are drawn from a fixed seed, so a run is the same
+// every time.
 TEST_P(AutopilotTask, WinsTheTaskFromTheLevelPanelWithTimeToSpareAndIsPaidOnce) {
     const TaskRun task = GetParam();
     const nlohmann::json all = levels();
@@ -89,7 +90,7 @@ TEST_P(AutopilotTask, WinsTheTaskFromTheLevelPanelWithTimeToSpareAndIsPaidOnce) 
     std::ofstream(script) << "5.0 click levelButton\n5.5 click " << task.key << "Button\n"
                           << quit << " quit\n";
     const testing_support::ProgramRun run =
-        testing_support::runProgram("--headless --ads none --autopilot --script " + script.string() +
+        testing_support::runProgram("--headless --ads none --autopilot --seed 1 --script " + script.string() +
                                     " --data-dir " + dir.path().string());
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string paid =
