@@ -14,6 +14,8 @@ class CarProperties;
 struct Car {
     int price = 0;
     engine::Ref<engine::GameObject> car;
+    // The language key of its name; "" shows the id.
+    std::string nameKey;
 
     CarProperties* properties() const;
     // "" (with a log line) when the car or its properties are gone.

@@ -7,6 +7,7 @@
 #include "core/Constants.hpp"
 #include "core/ContentReader.hpp"
 #include "core/SaveKeys.hpp"
+#include "platform/log/Log.hpp"
 #include "vehicle/CarContent.hpp"
 
 namespace game {
@@ -109,6 +110,7 @@ std::vector<T> readList(const Object& car, const std::string& key) {
 GarageCar readCar(const Object& f) {
     GarageCar car;
     car.id = f.id();
+    if (const std::optional<Value> name = f.optional("name")) car.name = name->text();
     car.price = f["price"].whole(0, kMaxPrice);
     forEachCategory([&]<class T>(std::type_identity<T>) {
         car.list<T>() = readList<T>(f, std::string(categoryOf<T>().contentList));
@@ -195,6 +197,13 @@ GarageContent parseGarageContent(std::string_view text, std::string_view source)
         keys.add(car);
         content.cars.push_back(std::move(car));
     });
+    // Kept: a car without a name still sells and drives, shown under its id.
+    for (const GarageCar& car : content.cars) {
+        if (!car.name.empty()) continue;
+        content.errors.push_back(std::string(source) + ": car '" + car.id +
+                                 "': 'name' is missing; the garage shows the id instead");
+        engine::log::error(content.errors.back());
+    }
     return content;
 }
 

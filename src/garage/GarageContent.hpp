@@ -12,6 +12,8 @@ namespace game {
 // are named (child paths under the car) and bound when the car is fitted.
 struct GarageCar {
     std::string id;
+    // The language key of the car's name; "" when the content gives none, and the garage shows the id.
+    std::string name;
     int price = 0;
 #define REDLINE_CONTENT_LIST(Type, word, member, ...) std::vector<Type> member;
     REDLINE_UPGRADE_CATEGORIES(REDLINE_CONTENT_LIST)

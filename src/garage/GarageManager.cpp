@@ -43,6 +43,17 @@ std::string buyLabel(int price) {
                                            {formatNumber(static_cast<std::int64_t>(price), "#,##0")});
 }
 
+// The car's name in the active language; the id when the content names none or the language lacks it.
+void showName(const Car& car) {
+    GarageMenu* hud = menu();
+    if (!hud || !hud->carNameText) return;
+    LanguageManager* language = LanguageManager::instance();
+    std::string name = car.nameKey.empty() || !language
+                           ? std::string()
+                           : language->GetKeyValue(car.nameKey, TextTransform::Default);
+    hud->carNameText->setText(name.empty() ? car.getId() : std::move(name));
+}
+
 }  // namespace
 
 void GarageManager::awake() {
@@ -113,6 +124,7 @@ void GarageManager::ChangeCar(const Car& car) {
     }
     if (const Car* shown = activeCar()) park(*shown, false);
     park(car, true);
+    showName(car);
     showButtons(car);
     active_ = index;
     if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(car);
@@ -121,6 +133,7 @@ void GarageManager::ChangeCar(const Car& car) {
 void GarageManager::refreshView() {
     const Car* car = activeCar();
     if (!car) return;
+    showName(*car);
     showButtons(*car);
     if (CarFeaturesManager::instance) CarFeaturesManager::instance->setValues(*car);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Sprite.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace game {
 
@@ -28,6 +29,8 @@ class GarageMenu : public engine::Component {
     engine::Ref<engine::Button> backButton;
     engine::Ref<engine::Button> useCarButton;
     engine::Ref<engine::Button> shareButton;
+    // The name of the car on show; the garage binds it to the car's name key.
+    engine::Ref<engine::Text> carNameText;
     engine::SpriteHandle RedButton;
     engine::SpriteHandle BlueButton;
     engine::Ref<engine::GameObject> modificationPanel;

@@ -100,6 +100,17 @@ void buildCameraTouch(Transform& garageRoot, game::FreeCamera& camera) {
     surface.gameObject().addComponent<game::FreeCameraTouch>().camera = engine::Ref<game::FreeCamera>(camera);
 }
 
+// Above the stat bars, on a panel of its own so that it reads over the hall.
+engine::Ref<engine::Text> buildCarName(Transform& parent) {
+    constexpr float kTop = game::GarageManager::kShowroomFeaturesY + 280.0f + 12.0f;
+    engine::Image& back = ui::image(parent, "carName", fromBottom({0, 0}, {530, kTop}, {540, 72}), kOverlay);
+    back.setSprite(GameSprites::roundedPanel());
+    back.setRaycastTarget(false);
+    engine::Text& name = ui::label(back.transform(), "Text", Place::fill(), "", 40);
+    name.setRaycastTarget(false);
+    return engine::Ref<engine::Text>(name);
+}
+
 void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud, game::FreeCamera& camera) {
     GameObject& panel = panelRoot(garageRoot, "carChangePanel", Place::fill(), true);
     Transform& at = panel.transform();
@@ -115,11 +126,13 @@ void buildCarChangePanel(Transform& garageRoot, game::MenuUI& hud, game::FreeCam
                    onGarage(&game::GarageManager::ModificationCar));
     menuButton(at, "seeButton", fromBottom({0.5f, 0}, {-120, 34}, {260, 76}), kNeutral, "SEE",
                onGarage(&game::GarageManager::SeeCar));
-    hud.useCarButton = menuButton(at, "useCarButton", fromBottom({0.5f, 0}, {210, 34}, {340, 76}), kPositive,
+    // Wide enough for the dearest car's price in Turkish.
+    hud.useCarButton = menuButton(at, "useCarButton", fromBottom({0.5f, 0}, {210, 34}, {380, 76}), kPositive,
                                   "USE", onGarage(&game::GarageManager::UseCar));
+    hud.carNameText = buildCarName(at);
     // The garage binds the purchase and writes the price on it.
     hud.buyCarButton =
-        menuButton(at, "buyCarButton", fromBottom({0.5f, 0}, {210, 34}, {340, 76}), kBuy, nullptr, {});
+        menuButton(at, "buyCarButton", fromBottom({0.5f, 0}, {210, 34}, {380, 76}), kBuy, nullptr, {});
 }
 
 // The template of one list entry: its background shows owned or not, the icon the item, the tick the

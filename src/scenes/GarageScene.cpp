@@ -87,7 +87,7 @@ game::Car buildCar(const game::CarCatalog& catalog, const game::GarageCar& conte
     car.transform().setParent(&stand.transform(), true);
     fitCarProperties(car, content, buildGarageCarModel(car, physics, content));
     car.gameObject().setActive(true);
-    return {content.price, car.gameObject()};
+    return {content.price, car.gameObject(), content.name};
 }
 
 }  // namespace

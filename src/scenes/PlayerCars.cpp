@@ -17,7 +17,7 @@ std::vector<game::Car> buildPlayerCars(const game::CarCatalog& catalog, engine::
         car.gameObject().setTag("Player");
         game::fitCarProperties(car, content, buildGarageCarModel(car, physics, content));
         buildCarCameras(car, physics);
-        cars.push_back({content.price, car.gameObject()});
+        cars.push_back({content.price, car.gameObject(), content.name});
     }
     return cars;
 }

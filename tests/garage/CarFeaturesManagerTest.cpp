@@ -124,7 +124,7 @@ TEST_F(CarFeatures, ACarOnItsTopItemsShowsBothSlidersTogether) {
     car.UseEngine(&car.engineList.back());
     car.UseHandling(&car.handlingList.back());
     car.UseBrake(&car.brakeList.back());
-    bars.setValues(game::Car{0, engine::Ref<engine::GameObject>(car.gameObject())});
+    bars.setValues(game::Car{0, engine::Ref<engine::GameObject>(car.gameObject()), ""});
     frames(120);
     for (FeatureBar* bar : {bars.maxSpeedBar.get(), bars.handlingBar.get(), bars.brakeForceBar.get(),
                             bars.accelerationBar.get()}) {

@@ -10,6 +10,7 @@
 #include "core/Constants.hpp"
 #include "core/PrefsManager.hpp"
 #include "garage/GarageFixture.hpp"
+#include "localisation/LanguageDataManager.hpp"
 #include "platform/store/SettingsStore.hpp"
 
 namespace {
@@ -37,6 +38,11 @@ TEST_F(GarageContentTest, TheShippedGarageLoadsWholeWithPhysicsForEveryCar) {
             EXPECT_GT(car.price, 0);
         }
         EXPECT_NE(catalog.physics(car.id), nullptr);
+        for (const char* language : {"EN", "TR"})
+            EXPECT_NE(game::LanguageDataManager::instance().GetLangTranslateValue(
+                          language, car.name, game::TextTransform::Default),
+                      "")
+                << language << " names no '" << car.name << "'";
         const auto upgrades = [](const auto& list) {
             EXPECT_GE(list.size(), 3u);
             EXPECT_EQ(list.front().price, 0);
@@ -100,6 +106,20 @@ TEST_F(GarageContentTest, ABrokenCarIsLeftOutWithALineNamingTheFileTheCarAndTheF
         EXPECT_NE(content.find("coupe"), nullptr);
         EXPECT_EQ(content.find("hatch"), nullptr);
     }
+}
+
+TEST_F(GarageContentTest, ACarWithoutANameIsKeptAndLogged) {
+    json document = shipped();
+    document["cars"][1].erase("name");
+    engine::log::Capture capture;
+    const game::GarageContent content = game::parseGarageContent(document.dump(), "content/garage");
+    ASSERT_EQ(content.errors.size(), 1u);
+    EXPECT_EQ(content.errors[0],
+              "content/garage: car 'hatch': 'name' is missing; the garage shows the id instead");
+    EXPECT_TRUE(capture.contains(content.errors[0]));
+    ASSERT_NE(content.find("hatch"), nullptr);
+    EXPECT_EQ(content.find("hatch")->name, "");
+    EXPECT_EQ(content.find("coupe")->name, "CAR_COUPE");
 }
 
 TEST_F(GarageContentTest, AFileThatIsNoCarListOrIsMissingGivesNoCarsAndALine) {

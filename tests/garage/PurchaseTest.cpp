@@ -161,7 +161,7 @@ TEST_F(PurchaseTest, AirHeightsAreStoredScrambledPerCarAndReadBackSafely) {
 TEST_F(PurchaseTest, ACarIsBoughtUnderTheIdOfItsPropertiesAndUsedOnlyWhenOwned) {
     engine::GameObject& object = engine::GameObject::create("van");
     object.addComponent<game::CarProperties>().carId = "van";
-    const game::Car car{2000, object};
+    const game::Car car{2000, object, "CAR_VAN"};
     PrefsManager::setActiveCarId("coupe");
     car.Use();
     EXPECT_EQ(PrefsManager::ActiveCarId(), "coupe") << "not owned";
@@ -174,7 +174,7 @@ TEST_F(PurchaseTest, ACarIsBoughtUnderTheIdOfItsPropertiesAndUsedOnlyWhenOwned) 
     car.Use();
     EXPECT_EQ(store().getString("ActiveCarID"), "van") << "plain id";
 
-    const game::Car free{0, object};
+    const game::Car free{0, object, "CAR_VAN"};
     store().deleteKey("van");
     EXPECT_TRUE(free.purchased());
     EXPECT_EQ(free.Buy(), PurchaseResult::AlreadyPurchased);

@@ -73,12 +73,15 @@ TEST_F(GarageScene, AFreshSaveShowsTheFirstCarAsTheDrivenOneWithNeitherBuyNorUse
 
 TEST_F(GarageScene, PagingWrapsBothWaysAndPricedCarsOfferTheirPrice) {
     openGarage();
+    EXPECT_EQ(textOf("carName"), "Vento Coupe");
     press("previousButton");
     EXPECT_EQ(shownCarId(), garage()->carList.back().getId());
+    EXPECT_EQ(textOf("carName"), "Aurora GT");
     press("nextButton");
     EXPECT_EQ(shownCarId(), "coupe");
     press("nextButton");
     EXPECT_EQ(shownCarId(), "hatch");
+    EXPECT_EQ(textOf("carName"), "Pico Hatch");
     EXPECT_FALSE(shown("useCarButton"));
     EXPECT_EQ(textOf("buyCarButton"), "Buy For 15,000$");
     // The waiting cars hang above the stand, the shown one stands on it.

@@ -40,6 +40,12 @@ TEST_P(GarageTextFit, InEveryView) {
     press("settingsCloseButton");
     press("garageButton");
     expectAllFit("showroom");
+    // Each car's name and price in their boxes; round to the first car again.
+    const std::size_t cars = game::GarageManager::instance->carList.size();
+    for (std::size_t car = 1; car <= cars; ++car) {
+        press("nextButton");
+        expectAllFit("showroom, car " + std::to_string(car % cars + 1));
+    }
     press("nextButton");
     expectAllFit("showroom, a car for sale");
     press("buyCarButton");
