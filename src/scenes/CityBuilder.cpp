@@ -11,6 +11,7 @@
 #include "platform/render/MeshMerge.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/MeshShapes.hpp"
+#include "traffic/GPSSystem.hpp"
 
 namespace scenes {
 namespace {
@@ -298,7 +299,8 @@ void buildBuildings(GameObject& map, const CityLayout& layout) {
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (!windows[i].indices.empty())
             meshChild(buildings, "District" + std::to_string(i + 1) + "Windows", windows[i].mesh(), kWindows,
-                      false, Material::Glass);
+                      false, Material::Glass)
+                .setLayer(game::GPSSystem::kUnmappedLayer);
     const MeshPtr all = meshes::merge(solid);
     buildings.addComponent<engine::MeshCollider>().setMesh(all->positions(), all->indices());
 }

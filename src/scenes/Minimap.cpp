@@ -28,6 +28,7 @@ using engine::Vec3;
 using namespace palette;
 
 constexpr std::uint32_t kMarkerLayerBit = 1u << game::GPSSystem::kMarkerLayer;
+constexpr std::uint32_t kUnmappedLayerBit = 1u << game::GPSSystem::kUnmappedLayer;
 // Metres from the middle of the map to its top edge, and the height the map is seen from.
 constexpr float kMapHalfSize = 45.0f;
 constexpr float kMapHeight = 100.0f;
@@ -89,7 +90,8 @@ std::vector<engine::Ref<engine::Camera>> buildMarker(game::GPSSystem& gps) {
     GameObject& template_ = marker("aiMarker", 6.0f, kNeutral);
     template_.setActive(false);
     gps.aiMarker = template_;
-    engine::Camera& world = mapCamera(location.transform(), "MinimapCamera", ~kMarkerLayerBit, 10.0f);
+    engine::Camera& world =
+        mapCamera(location.transform(), "MinimapCamera", ~(kMarkerLayerBit | kUnmappedLayerBit), 10.0f);
     world.clearColor = {0.12f, 0.14f, 0.16f, 1.0f};
     engine::Camera& markers = mapCamera(location.transform(), "MinimapMarkerCamera", kMarkerLayerBit, 11.0f);
     markers.clearMode = engine::ClearMode::DepthOnly;

@@ -14,6 +14,9 @@ class GPSSystem : public engine::Component {
 
     // The layer of the markers, which the driver's cameras leave out.
     static constexpr int kMarkerLayer = 8;
+    // The layer of what the map leaves out: detail that is not seen from above (building fronts' windows)
+    // and would only cost the map's camera its triangles.
+    static constexpr int kUnmappedLayer = 9;
 
     engine::Ref<engine::GameObject> target;
     engine::Ref<engine::Transform> gpsLocation;

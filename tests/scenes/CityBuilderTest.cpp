@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.hpp"
+
+#include "hud/CarCameras.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -211,6 +215,29 @@ TEST_F(CityBuilderTest, TheDrivingSceneStartsTheChosenCarOnTheCityStreetWithItsN
     EXPECT_GT(at.y, 0.2f);
     EXPECT_LT(at.y, 1.0f);
     EXPECT_TRUE(layout->onStreet({at.x, at.z}));
+}
+
+// The building fronts' windows cannot be seen from straight above: the map's camera leaves them out (it
+// would only pay for their triangles), the driver's cameras see them.
+TEST_F(CityBuilderTest, TheMinimapLeavesOutTheWindowsTheDriverSees) {
+    engine.registerScene("Scene", scenes::buildDrivingScene);
+    const auto operation = engine.loadSceneAsync("Scene");
+    for (int i = 0; i < 20 && !operation->isDone(); ++i)
+        frames(1, kStep);
+    ASSERT_TRUE(operation->isDone());
+    const engine::Camera& map = *GameObject::find("MinimapCamera")->getComponent<engine::Camera>();
+    const auto& driver = game::CarMovement::playerCar->getComponent<game::CarCameras>()->cameras;
+    int windows = 0;
+    for (const engine::MeshRenderer* renderer : GameObject::findObjectsOfType<engine::MeshRenderer>()) {
+        const GameObject& object = renderer->gameObject();
+        if (object.name().find("Windows") == std::string::npos) continue;
+        ++windows;
+        EXPECT_FALSE(map.sees(object.layer())) << object.name();
+        for (const game::CarCamera& view : driver)
+            EXPECT_TRUE(view.camera->sees(object.layer())) << object.name() << " " << view.camName;
+    }
+    EXPECT_GT(windows, 0);
+    EXPECT_TRUE(map.sees(GameObject::find("Map")->layer())) << "the streets";
 }
 
 }  // namespace
