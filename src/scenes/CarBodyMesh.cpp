@@ -101,18 +101,32 @@ void glassHouse(MeshData& data, const CarShape& s, int stations) {
     data.loft(rings);
 }
 
-// The roof panel over the glass, from the top of the rear window to the top of the windscreen.
-void roofPanel(MeshData& data, const CarShape& s, const BodyDetail& detail) {
+// Sections of a slab the shape of the roof over the glass, from the top of the rear window to the top of the
+// windscreen: `below` and `above` the glass's top line, `inset` in from the cabin's sides.
+std::vector<Ring> roofSlab(const CarShape& s, const BodyDetail& detail, float below, float above,
+                           float inset) {
     const float from = s.along(s.style.roofRear) - s.length * CarShape::kRoofOverhang;
     const float to = s.along(s.style.roofFront) + s.length * CarShape::kRoofOverhang;
     std::vector<Ring> rings;
     for (int i = 0; i <= detail.roofStations; ++i) {
         const float z = from + (to - from) * static_cast<float>(i) / static_cast<float>(detail.roofStations),
                     y = s.glassTopY(z);
-        const float half = s.cabinWidth() * 0.5f + 0.015f;
-        rings.push_back(section(z, half, y - 0.03f, y + CarShape::kRoofPanel, 6.0f, detail.sectionPoints));
+        const float half = s.cabinWidth() * 0.5f + 0.015f - inset;
+        rings.push_back(section(z, half, y - below, y + above, 6.0f, detail.sectionPoints));
     }
-    data.loft(rings);
+    return rings;
+}
+
+// The roof panel, in paint.
+void roofPanel(MeshData& data, const CarShape& s, const BodyDetail& detail) {
+    data.loft(roofSlab(s, detail, 0.03f, CarShape::kRoofPanel, 0.0f));
+}
+
+// The lining under the roof that the inside camera looks up at, in the cockpit's colour.
+meshes::MeshPiece headliner(const CarShape& s, const BodyDetail& detail) {
+    MeshData data;
+    data.loft(roofSlab(s, detail, 0.05f, -0.035f, 0.03f));
+    return {data.mesh(), Vec3::zero(), engine::Quat::identity()};
 }
 
 MeshData torus(float radius, float tube) {
@@ -157,14 +171,14 @@ std::vector<meshes::MeshPiece> bumpers(const CarShape& s) {
 
 // Dashboard under the windscreen, two seat backs behind it; what is below the belt is hidden in the
 // body, what is above it inside the glass house.
-std::vector<meshes::MeshPiece> cockpit(const CarShape& s) {
+std::vector<meshes::MeshPiece> cockpit(const CarShape& s, const BodyDetail& detail) {
     const Vec3 eye = s.eye(), wheel = s.steeringWheel();
     const float dashZ = wheel.z + 0.18f, belt = s.beltY(dashZ);
     const float dashTop = std::min(belt + 0.1f, s.glassTopY(dashZ + 0.15f) - 0.03f),
                 dashBottom = belt - 0.06f;
     std::vector<meshes::MeshPiece> pieces{
         boxAt({s.cabinWidth() * 0.9f, dashTop - dashBottom, 0.3f}, {0, (dashTop + dashBottom) * 0.5f, dashZ}),
-        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.04f, wheel.z + 0.12f})};
+        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.04f, wheel.z + 0.12f}), headliner(s, detail)};
     for (float side : {-1.0f, 1.0f}) {
         const float back = eye.z - 0.3f, top = std::min(eye.y + 0.05f, s.glassTopY(back) - 0.06f);
         pieces.push_back(boxAt({0.46f, top - belt + 0.2f, 0.1f},
@@ -254,7 +268,7 @@ BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail) {
     body.paint = withPieces(paint, mirrors(shape));
     body.glass = glass.mesh();
     body.trim = meshes::merge(bumpers(shape));
-    body.cockpit = meshes::merge(cockpit(shape));
+    body.cockpit = meshes::merge(cockpit(shape, detail));
     body.steeringWheel = torus(0.17f, 0.018f).mesh();
     return body;
 }
