@@ -18,12 +18,7 @@
 
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
+using testing_support::count;
 
 struct AutopilotRun {
     testing_support::TempDir dir;

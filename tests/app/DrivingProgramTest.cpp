@@ -31,12 +31,7 @@ std::string script(const char* button) {
            "69.5 click HomeButton\n70 click home\n73 quit\n";
 }
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
+using testing_support::count;
 
 TEST_P(DrivingProgram, AMinuteOfTheKindWithTrafficThenHome) {
     const Ride& ride = GetParam();

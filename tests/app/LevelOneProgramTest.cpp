@@ -21,12 +21,7 @@
 
 namespace {
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
+using testing_support::count;
 
 struct Task {
     const char* key;   // in the level's record, and the panel's button is key + "Button"

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,14 @@ inline ProgramRun runCommand(const std::string& command) {
 // The game's own program with these flags.
 inline ProgramRun runProgram(const std::string& arguments) {
     return runCommand(std::string(REDLINE_BINARY) + " " + arguments);
+}
+
+// How many times `part` stands in `text` (a log line the run must print once, say).
+inline std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
 }
 
 }  // namespace testing_support
