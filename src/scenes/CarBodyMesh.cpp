@@ -151,13 +151,20 @@ MeshPtr withPieces(const MeshData& data, std::vector<meshes::MeshPiece> pieces) 
     return meshes::merge(pieces);
 }
 
+// How far the cabin's floor and the dashboard stand above the belt.
+constexpr float kFloorLift = 0.015f;
+constexpr float kDashLift = 0.09f;
+
 meshes::MeshPiece boxAt(Vec3 size, Vec3 at) {
     return {meshes::box(size), at, engine::Quat::identity()};
 }
 
-std::vector<meshes::MeshPiece> mirrors(const CarShape& s) {
+// The door mirrors' housings, or (`glass`) the mirror faces on their backs that the driver sees.
+std::vector<meshes::MeshPiece> mirrors(const CarShape& s, bool glass) {
     const float z = s.windscreenFoot() - 0.12f, y = s.beltY(z) + 0.06f, x = s.halfWidth(z) * 0.94f + 0.06f;
-    return {boxAt({0.14f, 0.09f, 0.07f}, {x, y, z}), boxAt({0.14f, 0.09f, 0.07f}, {-x, y, z})};
+    const Vec3 size = glass ? Vec3{0.12f, 0.07f, 0.01f} : Vec3{0.14f, 0.09f, 0.07f};
+    const float at = glass ? z - 0.036f : z;
+    return {boxAt(size, {x, y, at}), boxAt(size, {-x, y, at})};
 }
 
 std::vector<meshes::MeshPiece> bumpers(const CarShape& s) {
@@ -169,16 +176,42 @@ std::vector<meshes::MeshPiece> bumpers(const CarShape& s) {
     return pieces;
 }
 
-// Dashboard under the windscreen, two seat backs behind it; what is below the belt is hidden in the
-// body, what is above it inside the glass house.
+// The glass house's section at z drawn in and cut flat at `top`: whatever lines the cabin stays inside
+// the windows.
+Ring insideGlass(const CarShape& s, float z, float top) {
+    Ring ring = glassSection(s, z, 0.0f);
+    for (Vec3& p : ring) {
+        p.x *= 0.92f;
+        p.y = std::min(p.y, top);
+    }
+    return ring;
+}
+
+// The cabin lined from `from` to `to`, `lift` above the belt, in the cockpit's colour.
+meshes::MeshPiece cabinLining(const CarShape& s, float from, float to, float lift, int stations) {
+    std::vector<Ring> rings;
+    for (int i = 0; i <= stations; ++i) {
+        const float z = from + (to - from) * static_cast<float>(i) / static_cast<float>(stations);
+        rings.push_back(insideGlass(s, z, s.beltY(z) + lift));
+    }
+    MeshData data;
+    data.loft(rings);
+    return {data.mesh(), Vec3::zero(), engine::Quat::identity()};
+}
+
+// What the inside camera sees: a floor over the body's painted top, the dashboard rising from just in
+// front of the steering wheel and tucking under the windscreen, the column, two seat backs and the roof
+// lining. Below the belt it all hides in the body.
 std::vector<meshes::MeshPiece> cockpit(const CarShape& s, const BodyDetail& detail) {
     const Vec3 eye = s.eye(), wheel = s.steeringWheel();
-    const float dashZ = wheel.z + 0.18f, belt = s.beltY(dashZ);
-    const float dashTop = std::min(belt + 0.1f, s.glassTopY(dashZ + 0.15f) - 0.03f),
-                dashBottom = belt - 0.06f;
+    const float dashStart = wheel.z + 0.04f, stations = static_cast<float>(detail.glassStations);
+    const int floorStations = std::max(2, static_cast<int>(stations * 0.4f)),
+              dashStations = std::max(2, static_cast<int>(stations * 0.6f));
     std::vector<meshes::MeshPiece> pieces{
-        boxAt({s.cabinWidth() * 0.9f, dashTop - dashBottom, 0.3f}, {0, (dashTop + dashBottom) * 0.5f, dashZ}),
-        boxAt({0.06f, 0.06f, 0.25f}, {wheel.x, wheel.y - 0.04f, wheel.z + 0.12f}), headliner(s, detail)};
+        cabinLining(s, s.along(s.style.rearGlassFoot) + 0.02f, dashStart, kFloorLift, floorStations),
+        cabinLining(s, dashStart, s.windscreenFoot(), kDashLift, dashStations),
+        boxAt({0.06f, 0.06f, 0.12f}, {wheel.x, wheel.y - 0.02f, wheel.z + 0.05f}), headliner(s, detail)};
+    const float belt = s.beltY(eye.z);
     for (float side : {-1.0f, 1.0f}) {
         const float back = eye.z - 0.3f, top = std::min(eye.y + 0.05f, s.glassTopY(back) - 0.06f);
         pieces.push_back(boxAt({0.46f, top - belt + 0.2f, 0.1f},
@@ -265,8 +298,8 @@ BodyMeshes buildBodyMeshes(const CarShape& shape, const BodyDetail& detail) {
     MeshData paint = body.shell, glass;
     roofPanel(paint, shape, detail);
     glassHouse(glass, shape, detail.glassStations);
-    body.paint = withPieces(paint, mirrors(shape));
-    body.glass = glass.mesh();
+    body.paint = withPieces(paint, mirrors(shape, false));
+    body.glass = withPieces(glass, mirrors(shape, true));
     body.trim = meshes::merge(bumpers(shape));
     body.cockpit = meshes::merge(cockpit(shape, detail));
     body.steeringWheel = torus(0.17f, 0.018f).mesh();

@@ -26,8 +26,8 @@ struct MeshData {
 };
 
 // A car's body, one mesh per material: paint (the shell, roof and mirrors), glass (windscreen, side and
-// rear windows), trim (bumpers) and the cockpit (dashboard and seats). `shell` is the lower body alone,
-// closed, the part the wheels must stay out of.
+// rear windows, the mirror faces), trim (bumpers) and the cockpit (floor, dashboard, seats, roof lining).
+// `shell` is the lower body alone, closed, the part the wheels must stay out of.
 struct BodyMeshes {
     engine::MeshPtr paint;
     engine::MeshPtr glass;

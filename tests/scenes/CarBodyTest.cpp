@@ -162,6 +162,55 @@ TEST_F(CarBody, TheShippedCarsHaveFiveDifferentSilhouettes) {
         }
 }
 
+// How far along `ray` from `from` the mesh's nearest triangle facing back at it lies (none: infinity);
+// faces turned away are culled, as the renderer culls them.
+float nearestFacingHit(const engine::Mesh& mesh, Vec3 from, Vec3 ray) {
+    float nearest = INFINITY;
+    const auto& p = mesh.positions();
+    const auto& index = mesh.indices();
+    for (std::size_t i = 0; i + 2 < index.size(); i += 3) {
+        const Vec3 a = p[index[i]], ab = p[index[i + 1]] - a, ac = p[index[i + 2]] - a;
+        if (engine::dot(engine::cross(ab, ac), ray) >= 0.0f) continue;
+        const Vec3 q = engine::cross(ray, ac);
+        const float det = engine::dot(ab, q);
+        if (std::abs(det) < 1e-12f) continue;
+        const Vec3 d = from - a;
+        const float u = engine::dot(d, q) / det;
+        if (u < 0.0f || u > 1.0f) continue;
+        const Vec3 r = engine::cross(d, ab);
+        const float v = engine::dot(ray, r) / det, t = engine::dot(ac, r) / det;
+        if (v >= 0.0f && u + v <= 1.0f && t > 0.0f) nearest = std::min(nearest, t);
+    }
+    return nearest;
+}
+
+// From the driver's eye, looking ahead and down past the steering wheel: the cabin is lined, so the
+// first thing met is the dashboard or, over it, the bonnet beyond the windscreen; never the body's
+// paint inside the cabin.
+TEST_F(CarBody, TheDriverSeesTheDashboardNotPaintInsideTheCabin) {
+    for (const game::GarageCar& car : catalog.cars()) {
+        const CarShape shape = CarShape::of(*catalog.physics(car.id));
+        const scenes::BodyMeshes body = scenes::buildBodyMeshes(shape);
+        const Vec3 eye = shape.eye();
+        int dashboard = 0, paintInside = 0;
+        for (int pitch = 4; pitch <= 40; pitch += 4)
+            for (int yaw = -24; yaw <= 24; yaw += 8) {
+                const float down = static_cast<float>(pitch) * std::numbers::pi_v<float> / 180.0f,
+                            side = static_cast<float>(yaw) * std::numbers::pi_v<float> / 180.0f;
+                const Vec3 ray{std::cos(down) * std::sin(side), -std::sin(down),
+                               std::cos(down) * std::cos(side)};
+                const float cockpit = nearestFacingHit(*body.cockpit, eye, ray),
+                            paint = nearestFacingHit(*body.paint, eye, ray),
+                            glass = nearestFacingHit(*body.glass, eye, ray);
+                if (cockpit < std::min(paint, glass)) ++dashboard;
+                if (paint < std::min(cockpit, glass) && (eye + ray * paint).z < shape.windscreenFoot())
+                    ++paintInside;
+            }
+        EXPECT_EQ(paintInside, 0) << car.id;
+        EXPECT_GT(dashboard, 20) << car.id << ": the dashboard fills the view below the windscreen";
+    }
+}
+
 // A car is a handful of meshes: body, glass, trim and cockpit each one, whatever the style.
 TEST_F(CarBody, TheBodyIsOneMeshPerMaterial) {
     const game::CarContent& physics = *catalog.physics("gt");
