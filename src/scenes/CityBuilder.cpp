@@ -149,6 +149,36 @@ struct Faces {
     MeshPtr mesh() const { return std::make_shared<engine::Mesh>(positions, normals, indices); }
 };
 
+// The city cut into districts of kDistrictBlocks x kDistrictBlocks blocks. What covers the whole city is
+// drawn a district a mesh, so that the cameras leave out the districts behind them or beyond their
+// draw distance.
+class Districts {
+  public:
+    explicit Districts(const CityLayout::Grid& grid)
+        : grid_(grid),
+          size_(grid.spacing * kDistrictBlocks),
+          across_((grid.linesX - 2) / kDistrictBlocks + 1),
+          down_((grid.linesZ - 2) / kDistrictBlocks + 1) {}
+    std::size_t count() const { return static_cast<std::size_t>(across_ * down_); }
+    std::size_t of(Vec2 point) const {
+        const int x = std::clamp(static_cast<int>((point.x - grid_.originX) / size_), 0, across_ - 1);
+        const int z = std::clamp(static_cast<int>((point.y - grid_.originZ) / size_), 0, down_ - 1);
+        return static_cast<std::size_t>(x * down_ + z);
+    }
+
+  private:
+    CityLayout::Grid grid_;
+    float size_;
+    int across_, down_;
+};
+
+// Faces filed by the district they lie in.
+struct DistrictFaces {
+    Districts districts;
+    std::vector<Faces> faces = std::vector<Faces>(districts.count());
+    Faces& at(Vec2 point) { return faces[districts.of(point)]; }
+};
+
 // A pavement between two parallel closed lines, its kerb along the first: its top and the kerb's face.
 // What lies against its back (a lawn, the wall) hides the rest.
 void addWalk(Faces& faces, const std::vector<Vec2>& kerb, const std::vector<Vec2>& back, float height) {
@@ -174,39 +204,42 @@ void addBand(std::vector<MeshPiece>& pieces, const std::vector<Vec2>& inner, con
     }
 }
 
-// A flat paint line from a to b (along x or z).
-void addLine(std::vector<MeshPiece>& paint, Vec2 a, Vec2 b, float width, float base) {
-    const Vec2 middle = (a + b) * 0.5f;
-    const Vec2 span = b - a;
-    const Vec3 size{std::max(std::abs(span.x), width), kPaintThickness, std::max(std::abs(span.y), width)};
-    paint.push_back(boxPiece(ground(middle, base + kPaintThickness * 0.5f), size));
+// A flat paint line from a to b (along x or z): its top alone, as thin as it is.
+void addLine(Faces& paint, Vec2 a, Vec2 b, float width, float base) {
+    const Vec2 middle = (a + b) * 0.5f, span = b - a;
+    const Vec2 half{std::max(std::abs(span.x), width) * 0.5f, std::max(std::abs(span.y), width) * 0.5f};
+    const float y = base + kPaintThickness;
+    paint.quad(ground(middle + Vec2{-half.x, -half.y}, y), ground(middle + Vec2{half.x, -half.y}, y),
+               ground(middle + Vec2{half.x, half.y}, y), ground(middle + Vec2{-half.x, half.y}, y),
+               Vec3::up());
 }
 
-void addStreetMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
+void addStreetMarkings(DistrictFaces& paint, const CityLayout& layout) {
     const float edge = layout.road().halfWidth - 0.3f;
     for (const CityLayout::Street& street : layout.streets()) {
+        Faces& faces = paint.at((street.first + street.last) * 0.5f);
         const Vec2 across{street.direction.y, -street.direction.x};
         const float length = (street.last - street.first).magnitude();
         // Between the two lanes, dashed; along both kerbs, solid.
         for (float at = 1.0f; at + kDash < length; at += kDash + kDashGap)
-            addLine(paint, street.first + street.direction * at,
+            addLine(faces, street.first + street.direction * at,
                     street.first + street.direction * (at + kDash), kPaintWidth, 0.0f);
         for (float side : {-1.0f, 1.0f})
-            addLine(paint, street.first + across * (edge * side), street.last + across * (edge * side),
+            addLine(faces, street.first + across * (edge * side), street.last + across * (edge * side),
                     kPaintWidth, 0.0f);
         if (!layout.isRingCorner(street.toI, street.toJ))
-            addLine(paint, street.last - across * edge, street.last + across * edge, 0.4f, 0.0f);
+            addLine(faces, street.last - across * edge, street.last + across * edge, 0.4f, 0.0f);
     }
 }
 
-void addBayMarkings(std::vector<MeshPiece>& paint, const CityLayout& layout) {
+void addBayMarkings(DistrictFaces& paint, const CityLayout& layout) {
     const float width = layout.parking().bayWidth;
     const float depth = layout.parking().bayDepth;
     for (const CityLayout::Bay& bay : layout.bays()) {
         for (float side : {-0.5f, 0.5f}) {
             const Vec2 line = bay.centre + Vec2{side * width, 0.0f};
-            addLine(paint, line - Vec2{0.0f, depth * 0.5f}, line + Vec2{0.0f, depth * 0.5f}, kPaintWidth,
-                    kFlatHeight);
+            addLine(paint.at(bay.centre), line - Vec2{0.0f, depth * 0.5f}, line + Vec2{0.0f, depth * 0.5f},
+                    kPaintWidth, kFlatHeight);
         }
     }
 }
@@ -259,24 +292,15 @@ void addWindows(const FrontParts& parts, const CityLayout::Building& building) {
     }
 }
 
-// Buildings and their windows, one mesh per material in each district of kDistrictBlocks x
-// kDistrictBlocks blocks: the camera leaves out the districts behind it or beyond its draw distance.
+// Buildings and their windows, one mesh per material in each district.
 void buildBuildings(GameObject& map, const CityLayout& layout) {
     const std::vector<Color>& colours = layout.buildingStyle().colours;
-    const CityLayout::Grid& grid = layout.grid();
-    const float district = grid.spacing * kDistrictBlocks;
-    const int across = (grid.linesX - 2) / kDistrictBlocks + 1;
-    const int down = (grid.linesZ - 2) / kDistrictBlocks + 1;
+    const Districts districts(layout.grid());
     // Per district: one list per colour, and the windows.
-    const auto districts = static_cast<std::size_t>(across * down);
-    std::vector<std::vector<MeshPiece>> pieces(districts * colours.size());
-    std::vector<Faces> windows(districts), piers(pieces.size());
+    std::vector<std::vector<MeshPiece>> pieces(districts.count() * colours.size());
+    std::vector<Faces> windows(districts.count()), piers(pieces.size());
     for (const CityLayout::Building& building : layout.buildings()) {
-        const int x =
-            std::clamp(static_cast<int>((building.centre.x - grid.originX) / district), 0, across - 1);
-        const int z =
-            std::clamp(static_cast<int>((building.centre.y - grid.originZ) / district), 0, down - 1);
-        const auto place = static_cast<std::size_t>(x * down + z);
+        const std::size_t place = districts.of(building.centre);
         const std::size_t walls = place * colours.size() + static_cast<std::size_t>(building.colour);
         const Vec3 size{building.size.x, building.height, building.size.y};
         pieces[walls].push_back(boxPiece(ground(building.centre, building.height * 0.5f), size));
@@ -358,10 +382,13 @@ GameObject& buildCity(const CityLayout& layout) {
     GameObject& map = GameObject::create("Map");
     buildGround(map, layout);
     buildOpenGround(map, layout);
-    std::vector<MeshPiece> paint;
+    DistrictFaces paint{Districts(layout.grid())};
     addStreetMarkings(paint, layout);
     addBayMarkings(paint, layout);
-    meshChild(map, "Markings", meshes::merge(paint), kPaint, false);
+    for (std::size_t i = 0; i < paint.faces.size(); ++i)
+        if (!paint.faces[i].indices.empty())
+            meshChild(map, "District" + std::to_string(i + 1) + "Markings", paint.faces[i].mesh(), kPaint,
+                      false);
     buildBuildings(map, layout);
     std::vector<MeshPiece> wall;
     const float pavement = layout.road().pavementWidth;

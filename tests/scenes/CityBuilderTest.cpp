@@ -77,8 +77,8 @@ TEST_F(CityBuilderTest, TheWholeCityIsOneMapOfFewMeshesAndColliders) {
     EXPECT_EQ(GameObject::find("Map"), &map);
     const auto renderers = map.getComponentsInChildren<engine::MeshRenderer>();
     const auto colliders = map.getComponentsInChildren<engine::Collider>();
-    // The buildings: one mesh a colour and one of windows in each of the nine districts.
-    EXPECT_LE(renderers.size(), 10u + 9u * (layout->buildingStyle().colours.size() + 1));
+    // In each of the nine districts: one mesh a building colour, one of windows and one of road paint.
+    EXPECT_LE(renderers.size(), 10u + 9u * (layout->buildingStyle().colours.size() + 2));
     EXPECT_LE(colliders.size(), 4u);
     EXPECT_EQ(engine::GameObject::findObjectsOfType<engine::MeshRenderer>().size(), renderers.size());
     // Hiding the map hides the whole city.
