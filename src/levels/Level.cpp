@@ -26,10 +26,13 @@ std::string freshId() {
 }  // namespace
 
 LevelStatus LevelRecord::status() const {
-    const std::string stored = engine::settings().getString(
-        SaveKeys::status(id), Encryption::Encrypt(levelStatusName(LevelStatus::InComplete)));
-    return Encryption::Decrypt(stored) == levelStatusName(LevelStatus::Completed) ? LevelStatus::Completed
-                                                                                  : LevelStatus::InComplete;
+    // A task never completed has no entry; its default would decrypt to incomplete anyway, and
+    // encrypting one draws from the system's entropy for every character.
+    const std::string key = SaveKeys::status(id);
+    if (!engine::settings().hasKey(key)) return LevelStatus::InComplete;
+    return Encryption::Decrypt(engine::settings().getString(key)) == levelStatusName(LevelStatus::Completed)
+               ? LevelStatus::Completed
+               : LevelStatus::InComplete;
 }
 
 bool LevelRecord::completed() const {
