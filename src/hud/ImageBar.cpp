@@ -15,13 +15,19 @@ void ImageBar::Start(engine::Component& behaviour) {
     if (bar) maxValue = bar->fillAmount();
 }
 
+engine::GameObject* ImageBar::shownObject() const {
+    if (track) return &track->gameObject();
+    return bar ? &bar->gameObject() : nullptr;
+}
+
 void ImageBar::SetActive(bool value) {
-    if (bar) bar->gameObject().setActive(value);
+    if (engine::GameObject* shown = shownObject()) shown->setActive(value);
 }
 
 bool ImageBar::Activated() const {
     engine::log::info("Activated");
-    return bar && bar->gameObject().activeSelf();
+    const engine::GameObject* shown = shownObject();
+    return shown && shown->activeSelf();
 }
 
 float ImageBar::getValue() const {

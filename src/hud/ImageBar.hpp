@@ -13,6 +13,9 @@ namespace game {
 class ImageBar {
   public:
     engine::Ref<engine::Image> bar;
+    // Optional: the empty bar drawn under the fill (its parent), shown and hidden with it, so that a bar
+    // at nothing still reads as a bar.
+    engine::Ref<engine::Image> track;
     // The full fill amount: the image's fill when Start ran.
     float maxValue = 0.0f;
 
@@ -27,10 +30,12 @@ class ImageBar {
     // The fill as a share of maxValue.
     float getValue() const;
 
-    void references(engine::ReferenceVisitor& visit) { visit(bar, behaviour_); }
+    void references(engine::ReferenceVisitor& visit) { visit(bar, track, behaviour_); }
 
   private:
     engine::Routine glide();
+    // What showing and hiding the bar toggles: the track, which holds the fill, or the fill alone.
+    engine::GameObject* shownObject() const;
 
     engine::RoutineHandle enumerator_;
     float target_ = 0.0f;

@@ -111,10 +111,13 @@ void rim(Transform& frame) {
         ui::image(frame, "Edge", edge, kOverlayButton).setRaycastTarget(false);
 }
 
-// One bar under the map: its fill, with its name on it. The column stacks it.
+// One bar under the map: its track, the fill over it and its name on that. The column stacks the track.
 game::ImageBar bar(Transform& parent, std::string name, const char* key, Color color) {
-    engine::Image& fill =
-        ui::image(parent, std::move(name), ui::Place::at({0.5f, 1}, {0, 0}, {kFrameSize, kBarHeight}), color);
+    engine::Image& track = ui::image(
+        parent, name + "Track", ui::Place::at({0.5f, 1}, {0, 0}, {kFrameSize, kBarHeight}), kOverlayButton);
+    track.setSprite(GameSprites::roundedPanel());
+    track.setRaycastTarget(false);
+    engine::Image& fill = ui::image(track.transform(), std::move(name), ui::Place::fill(), color);
     fill.setSprite(GameSprites::roundedPanel());
     fill.setFillMethod(engine::FillMethod::Horizontal);
     fill.setRaycastTarget(false);
@@ -123,6 +126,7 @@ game::ImageBar bar(Transform& parent, std::string name, const char* key, Color c
         .addComponent<game::LanguageTextUIHelper>(key, game::TextTransform::UpperCase);
     game::ImageBar shown;
     shown.bar = fill;
+    shown.track = track;
     return shown;
 }
 

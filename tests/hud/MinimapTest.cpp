@@ -129,6 +129,23 @@ TEST_F(MinimapBars, TheRunningKindChoosesTheBars) {
     EXPECT_EQ(shown(), std::make_tuple(false, true, false)) << "a drive without a kind leaves the bars";
 }
 
+// A bar with a track shows and hides as one: the fill at nothing still has its track, a hidden bar
+// leaves neither.
+TEST_F(MinimapBars, ATrackIsShownAndHiddenWithItsBar) {
+    game::ImageBar& score = bars->score;
+    auto& track = GameObject::create("Track").addComponent<engine::Image>();
+    score.bar->transform().setParent(&track.transform(), false);
+    score.track = track;
+    score.showAtOnce(0.0f);
+    score.SetActive(false);
+    EXPECT_FALSE(track.gameObject().activeSelf());
+    EXPECT_FALSE(score.bar->gameObject().activeInHierarchy());
+    EXPECT_FALSE(score.Activated());
+    score.SetActive(true);
+    EXPECT_TRUE(score.bar->gameObject().activeInHierarchy());
+    EXPECT_TRUE(score.Activated());
+}
+
 class MinimapInTheDrive : public testing_support::DriveFixture {
   protected:
     void SetUp() override {
