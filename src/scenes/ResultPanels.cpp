@@ -22,6 +22,11 @@ using namespace palette;
 
 constexpr int kResultOrder = 2;  // above the HUD and its pause menu
 constexpr Vec2 kCardSize{820, 560};
+// The success panel's card holds no buttons: they only show on a panel that stays open, under its card,
+// so one that closes by itself leaves no empty room.
+constexpr Vec2 kSuccessCardSize{820, 460};
+constexpr float kButtonsInCard = 70.0f;
+constexpr float kButtonsUnderCard = -80.0f;
 
 // A hidden panel: a shade over the screen with a card in the middle that animates in when shown (on
 // real time, as the drive is stopped under it) and out on its hide trigger.
@@ -31,14 +36,14 @@ struct Card {
     Transform& card;
 };
 
-Card card(Transform& parent, std::string name, const std::string& hideTrigger, const char* headingKey) {
+Card card(Transform& parent, std::string name, const std::string& hideTrigger, const char* headingKey,
+          Vec2 size) {
     engine::Image& shade = ui::image(parent, std::move(name), Place::fill(), kShade);
     shade.gameObject().addComponent<engine::CanvasGroup>();
     auto& animator =
         shade.gameObject().addComponent<engine::Animator>(game::MenuAnimations::showOnEnable(hideTrigger));
     animator.setUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    engine::Image& back =
-        ui::image(shade.transform(), "Card", Place::at({0.5f, 0.5f}, {0, 0}, kCardSize), kPanel);
+    engine::Image& back = ui::image(shade.transform(), "Card", Place::at({0.5f, 0.5f}, {0, 0}, size), kPanel);
     back.setSprite(GameSprites::roundedPanel());
     ui::label(back.transform(), "Heading", Place::at({0.5f, 1.0f}, {0, -60}, {760, 70}), "", 48)
         .gameObject()
@@ -56,11 +61,12 @@ engine::Image& kindIcon(Transform& card) {
 
 using Operation = void (game::GamePlayUIController::*)();
 
-// A button of the panel that calls one of the HUD's operations.
-engine::GameObject& hudButton(Transform& card, std::string name, float x, const char* key,
+// A button of the panel that calls one of the HUD's operations, `at` from the middle of the card's bottom
+// edge.
+engine::GameObject& hudButton(Transform& card, std::string name, Vec2 at, const char* key,
                               engine::Color color, game::GamePlayUIController& hud, Operation operation) {
     engine::Button& button =
-        ui::roundButton(card, std::move(name), Place::at({0.5f, 0.0f}, {x, 70}, {340, 76}), color);
+        ui::roundButton(card, std::move(name), Place::at({0.5f, 0.0f}, at, {340, 76}), color);
     ui::caption(button).addComponent<game::LanguageTextUIHelper>(key, TextTransform::UpperCase);
     engine::Ref<game::GamePlayUIController> target(hud);
     button.onClick.addListener([target, operation] {
@@ -70,7 +76,7 @@ engine::GameObject& hudButton(Transform& card, std::string name, float x, const 
 }
 
 game::LevelFailed buildLevelFailedPanel(Transform& canvas, game::GamePlayUIController& hud) {
-    const Card failed = card(canvas, "LevelFailed", "Hide", "TASK_FAILED");
+    const Card failed = card(canvas, "LevelFailed", "Hide", "TASK_FAILED", kCardSize);
     game::LevelFailed panel;
     panel.panel = failed.panel;
     panel.animator = failed.animator;
@@ -78,16 +84,17 @@ game::LevelFailed buildLevelFailedPanel(Transform& canvas, game::GamePlayUIContr
     panel.title = ui::label(failed.card, "title", Place::at({0.5f, 1.0f}, {0, -270}, {760, 60}), "", 40);
     panel.panelTitle = ui::label(failed.card, "panelTitle", Place::at({0.5f, 1.0f}, {0, -345}, {760, 60}), "",
                                  34, engine::TextAnchor::MiddleCenter, kRoadWarning);
-    hudButton(failed.card, "restart", -185, "RESTART", kNeutral, hud,
+    hudButton(failed.card, "restart", {-185, kButtonsInCard}, "RESTART", kNeutral, hud,
               &game::GamePlayUIController::RestartEvent);
-    hudButton(failed.card, "home", 185, "HOME", kNegative, hud, &game::GamePlayUIController::HomeEvent);
+    hudButton(failed.card, "home", {185, kButtonsInCard}, "HOME", kNegative, hud,
+              &game::GamePlayUIController::HomeEvent);
     return panel;
 }
 
 game::RebirthPanel& buildRebirthPanel(Transform& canvas) {
     engine::GameObject& root = ui::rect(canvas, "RebirthPanel", Place::fill()).gameObject();
     root.setActive(false);  // wakes with its parts in place
-    const Card offer = card(root.transform(), "panel", "Hide", "CONTINUE");
+    const Card offer = card(root.transform(), "panel", "Hide", "CONTINUE", kCardSize);
     auto& rebirth = root.addComponent<game::RebirthPanel>();
     rebirth.panel = offer.panel;
     rebirth.titleText =
@@ -113,7 +120,7 @@ game::RebirthPanel& buildRebirthPanel(Transform& canvas) {
 // the HUD when one is given.
 game::LevelCompleted buildLevelCompletedPanel(Transform& canvas, const char* headingKey,
                                               game::GamePlayUIController* hud) {
-    const Card done = card(canvas, "LevelCompleted", "hide", headingKey);
+    const Card done = card(canvas, "LevelCompleted", "hide", headingKey, kSuccessCardSize);
     game::LevelCompleted panel;
     panel.panel = done.panel;
     panel.animator = done.animator;
@@ -127,9 +134,9 @@ game::LevelCompleted buildLevelCompletedPanel(Transform& canvas, const char* hea
     panel.checkpointIco = GameSprites::icon("CheckpointIcon");
     panel.cityIco = GameSprites::icon("CityIcon");
     if (hud) {
-        panel.restart = hudButton(done.card, "restart", -185, "RESTART", kNeutral, *hud,
+        panel.restart = hudButton(done.card, "restart", {-185, kButtonsUnderCard}, "RESTART", kNeutral, *hud,
                                   &game::GamePlayUIController::RestartEvent);
-        panel.home = hudButton(done.card, "home", 185, "HOME", kNegative, *hud,
+        panel.home = hudButton(done.card, "home", {185, kButtonsUnderCard}, "HOME", kNegative, *hud,
                                &game::GamePlayUIController::HomeEvent);
         panel.restart->setActive(false);
         panel.home->setActive(false);
