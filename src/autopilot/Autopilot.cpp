@@ -5,7 +5,6 @@
 #include <random>
 
 #include "autopilot/DriveControl.hpp"
-#include "levels/LevelManager.hpp"
 #include "modes/GameManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/math/Mathf.hpp"
@@ -18,14 +17,13 @@
 namespace game {
 namespace {
 
+using autopilot::approachSpeed;
 using autopilot::flatDistance;
 using autopilot::headingTowards;
 using autopilot::kKmh;
 using autopilot::pedalTowards;
 using engine::Vec3;
 
-// How hard the driver plans to brake, m/s^2: well inside what the tyres give, so it always can.
-constexpr float kPlannedBraking = 4.0f;
 // Corners are taken a little faster than the network's traffic takes them.
 constexpr float kCornerMargin = 1.3f;
 constexpr float kCityTopSpeed = 65.0f * kKmh;
@@ -40,18 +38,6 @@ constexpr float kPassed = 5.0f;
 constexpr float kOffRoute = 10.0f;
 // Paths with fewer points are the short ones across crossings.
 constexpr std::size_t kStreetPoints = 4;
-// Passing close on the highway: centre to centre beside the passed car, and over what stretch of road
-// (metres behind and ahead of the player) the driver hugs it.
-constexpr float kHugOffset = 2.25f;
-constexpr float kHugBehind = 4.0f;
-// Within this distance of the highway's finish the driver heads for its marker.
-constexpr float kFinishApproach = 150.0f;
-
-// The highest speed from which the car can still slow to `speed` within `distance`.
-float approachSpeed(float speed, float distance) {
-    return std::sqrt(speed * speed + 2.0f * kPlannedBraking * std::max(distance, 0.0f));
-}
-
 }  // namespace
 
 void autopilotEveryDrive(engine::Engine& engine) {
@@ -78,7 +64,7 @@ DriverInput Autopilot::drive() {
     if (!car || !car->carRb) return {};
     const GameManager* manager = GameManager::instance.get();
     const engine::Transform* road = manager ? manager->highwayMap.partGroup.get() : nullptr;
-    if (road && car->transform().parent() == road) return driveHighway(*car);
+    if (road && car->transform().parent() == road) return highway_.drive(*car, highwaySpeed * kKmh);
     if (park_.drives(*car)) return park_.drive(*car);
     if (drift_.drives(*car)) return drift_.drive(*car);
     if (WaypointSystem::instance)
@@ -200,72 +186,6 @@ DriverInput Autopilot::driveCity(const CarMovement& car) {
     const Vec3 aim = lookAhead(at, engine::clamp(5.0f + 0.5f * speed, 6.0f, 20.0f));
     const float turn = engine::deltaAngle(car.transform().eulerAngles().y, headingTowards(at, aim));
     return pedalTowards(speed, safeSpeed(car), turn / 25.0f);
-}
-
-DriverInput Autopilot::driveHighway(const CarMovement& car) {
-    const GameManager& manager = *GameManager::instance;
-    const float strip = manager.highwayMap.stripWidth;
-    const Vec3 local = car.transform().localPosition();
-    const Vec3 at = car.transform().position();
-    const Vec3 velocity = car.carRb->velocity();
-    const float cruise = highwaySpeed * kKmh;
-    // The traffic across the road from the centre line, and along it from the player.
-    struct Other {
-        float x, along, speed;
-    };
-    std::vector<Other> traffic;
-    for (const CarAISystem* other : engine::GameObject::findObjectsOfType<CarAISystem>()) {
-        const Vec3 offset = other->transform().position() - at;
-        traffic.push_back({local.x + offset.x, offset.z, other->getSpeed() * kKmh});
-    }
-    // The nearest car ahead on a line across the road, with its speed; none leaves the road open.
-    auto ahead = [&](float x, float width, float behind, const Other* skip) {
-        const Other* nearest = nullptr;
-        for (const Other& other : traffic)
-            if (&other != skip && std::fabs(other.x - x) < width && other.along > -behind &&
-                (!nearest || other.along < nearest->along))
-                nearest = &other;
-        return nearest;
-    };
-    float aimX = lane_ * strip;
-    const Other* passed = nullptr;
-    const bool task = manager.finishPoint && manager.finishPoint->activeSelf();
-    // On a two-way road the left half carries the oncoming traffic: nothing there is passed, and no
-    // pass leads into it.
-    const bool twoWay = CarAISystem::twoWayHighway(CarAISystem::levelType());
-    const float nearEdge = twoWay ? 0.0f : -2.0f * strip;
-    const float roadMiddle = twoWay ? strip : 0.0f;
-    // The highway task counts only passes close enough for the car's side sensors: aim beside the next
-    // car ahead, on the side with more road. Each such pass risks a scrape, so once the task has the
-    // ones it needs the driver keeps to a lane.
-    const LevelManager* levels = LevelManager::instance.get();
-    const int needed = levels ? levels->activeLevel->highway.closeTransition : 0;
-    if (task && manager.highwayMap.CloseOvertakes() < needed) {
-        for (const Other& other : traffic)
-            if (other.x > nearEdge && other.along > -kHugBehind && (!passed || other.along < passed->along))
-                passed = &other;
-        if (passed) aimX = passed->x + (passed->x < roadMiddle ? kHugOffset : -kHugOffset);
-    } else if (const Other* blocking = ahead(aimX, strip * 0.8f, 0.0f, nullptr);
-               blocking && blocking->along < 60.0f && blocking->speed < cruise) {
-        const float other = lane_ < 1.0f ? 1.5f : 0.5f;
-        const Other* beside = ahead(other * strip, strip * 0.8f, 12.0f, nullptr);
-        if (!beside || beside->along > 50.0f) lane_ = other;
-    }
-    // The finish is a marker to drive through, not a line across the road.
-    if (task) {
-        const Vec3 finish = manager.finishPoint->transform().position() - at;
-        if (finish.z < kFinishApproach) {
-            aimX = local.x + finish.x;
-            passed = nullptr;
-        }
-    }
-    float wanted = cruise;
-    if (const Other* inWay = ahead(aimX, 1.9f, 0.0f, passed); inWay && inWay->along < 60.0f)
-        wanted = std::min(cruise, inWay->speed + approachSpeed(0.0f, inWay->along - 15.0f));
-    const float offset = engine::clamp(local.x - aimX, -1.5f, 1.5f);
-    const float yaw = engine::deltaAngle(0.0f, car.transform().eulerAngles().y);
-    const float steering = -0.25f * offset - 0.08f * yaw - 0.15f * velocity.x;
-    return pedalTowards(velocity.z, wanted, steering);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "autopilot/CityRoute.hpp"
 #include "autopilot/DriftDriver.hpp"
+#include "autopilot/HighwayDriver.hpp"
 #include "autopilot/ParkDriver.hpp"
 #include "autopilot/Unstick.hpp"
 #include "platform/math/Vector.hpp"
@@ -36,7 +37,6 @@ class Autopilot : public engine::Component {
 
   private:
     DriverInput driveCity(const CarMovement& car);
-    DriverInput driveHighway(const CarMovement& car);
     // The running task's next goal and where it lies, or none on a free ride.
     bool taskTarget(engine::Vec3& target, RouteGoal& goal) const;
     void replan(const CarMovement& car, engine::Vec3 target, RouteGoal goal);
@@ -54,10 +54,10 @@ class Autopilot : public engine::Component {
     bool hasTarget_ = false;
     float replanIn_ = 0.0f;
     int cruiseSeed_ = 1;
-    float lane_ = 0.5f;  // the highway lane, in lane widths right of the centre line
     CarMovement* driven_ = nullptr;
     ParkDriver park_;
     DriftDriver drift_;
+    HighwayDriver highway_;
     Unstick unstick_;
 };
 

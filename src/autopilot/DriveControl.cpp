@@ -1,5 +1,6 @@
 #include "autopilot/DriveControl.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Mathf.hpp"
@@ -63,6 +64,10 @@ float steeringTowards(const CarMovement& car, Vec3 aim) {
     const float turn =
         engine::deltaAngle(car.transform().eulerAngles().y, headingTowards(car.transform().position(), aim));
     return turn / kSteeringLockAngle;
+}
+
+float approachSpeed(float speed, float distance) {
+    return std::sqrt(speed * speed + 2.0f * kPlannedBraking * std::max(distance, 0.0f));
 }
 
 DriverInput pedalTowards(float speed, float wanted, float steering) {

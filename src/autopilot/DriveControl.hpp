@@ -15,6 +15,8 @@ namespace game::autopilot {
 inline constexpr float kKmh = 1.0f / 3.6f;
 // Below this speed, m/s, the car counts as standing.
 inline constexpr float kStandstill = 1.0f;
+// How hard the driver plans to brake, m/s^2: well inside what the tyres give, so it always can.
+inline constexpr float kPlannedBraking = 4.0f;
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b);
 // The heading (degrees) from one place to another, seen from above.
@@ -28,6 +30,8 @@ engine::Vec3 wheelCentre(const CarMovement& car);
 // Steering towards a place, from the car's heading, as the driver turns the wheel.
 float steeringTowards(const CarMovement& car, engine::Vec3 aim);
 
+// The highest speed from which the car can still slow to `speed` within `distance`, braking as planned.
+float approachSpeed(float speed, float distance);
 // Pedal towards `wanted` m/s; at a standstill the brake would select reverse, so the hand brake holds.
 DriverInput pedalTowards(float speed, float wanted, float steering);
 // Slow manoeuvring, forwards or backwards: `speed` and `wanted` are along the car's heading. The

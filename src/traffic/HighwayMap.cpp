@@ -169,14 +169,17 @@ float HighwayMap::placeAlong(HighwayRange range, float share) const {
     return beforeRoom ? along : along + (roomTo - roomFrom);
 }
 
-HighwayPlace HighwayMap::lanePlace(float along, int direction, int lane, bool twoWay, float height) const {
+float HighwayMap::laneCentre(int lane, bool twoWay) const {
     const int clamped = std::clamp(lane, 0, laneCount(twoWay) - 1);
-    const bool oncoming = twoWay && direction < 0;
-    const float heading = oncoming ? 180.0f : 0.0f;
     // A two-way car keeps right of the centre line in its own direction; one-way lanes run from
     // one and a half lane widths left of the centre line to as far right of it.
-    const float offset =
-        stripWidth * (twoWay ? 0.5f + static_cast<float>(clamped) : static_cast<float>(clamped) - 1.5f);
+    return stripWidth * (twoWay ? 0.5f + static_cast<float>(clamped) : static_cast<float>(clamped) - 1.5f);
+}
+
+HighwayPlace HighwayMap::lanePlace(float along, int direction, int lane, bool twoWay, float height) const {
+    const bool oncoming = twoWay && direction < 0;
+    const float heading = oncoming ? 180.0f : 0.0f;
+    const float offset = laneCentre(lane, twoWay);
     const Transform& first = *parts.front();
     const Vec3 right = engine::Quat::euler(0.0f, heading, 0.0f) * Vec3::right();
     Vec3 position = first.position() + first.right() * along + right * offset;

@@ -75,6 +75,9 @@ class HighwayMap {
     // Road-side queries for the traffic.
     // Lanes each way of travel: two on a two-way road, four on a one-way one.
     static int laneCount(bool twoWay) { return twoWay ? 2 : 4; }
+    // How far right of the centre line the middle of lane `lane` (numbered as in lanePlace) lies, seen
+    // in the lane's own direction. Out-of-range lanes are clamped.
+    float laneCentre(int lane, bool twoWay) const;
     // Where traffic first appears: from 10 m on, over all parts but the last.
     HighwayRange startRange() const;
     // Where traffic is put back: just behind the player, or far ahead of it.
