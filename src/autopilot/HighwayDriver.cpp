@@ -29,9 +29,9 @@ constexpr float kHugOffset = 2.2f;
 // Centre to centre along the road, below which two cars are side by side: half the player's 4.2 m and
 // half the longest traffic car's 5.6 m, and a little room.
 constexpr float kSideBySide = 5.5f;
-// Keep this far behind a car in the way, centre to centre: close enough to pass a car in the next lane
-// that drives a little behind it.
-constexpr float kFollowGap = 9.0f;
+// Keep this far behind a car in the way, centre to centre (2.6 m between the bumpers of a truck and the
+// player's car): close enough to pass a car in the next lane that drives a little behind it.
+constexpr float kFollowGap = 7.5f;
 // How far ahead traffic is read: enough to slow from cruising to a car just put back on the road.
 constexpr float kReach = 160.0f;
 // The passed car is hugged until this far behind the player's middle, where the rear sensors leave it.
@@ -44,18 +44,18 @@ constexpr float kLateralRate = 1.4f;
 constexpr float kShortCost = 3.0f;
 // The car already being passed is preferred by this many metres, so the choice does not flicker.
 constexpr float kKeepBonus = 15.0f;
-// A slower car this close ahead in the lane sends the driver to the next one, if that is clear over
-// the stretch below.
+// With a slower car this close ahead in its lane the driver looks for a lane with more room, and changes
+// for this much more.
 constexpr float kLaneLook = 80.0f;
-constexpr float kLaneClearBehind = 12.0f;
-constexpr float kLaneClearAhead = 60.0f;
+constexpr float kLaneGain = 5.0f;
 // Within this distance of the highway's finish the driver heads for its marker, once it has no more
 // passes to make; a pass must end this far before the marker, so the car can still line up with it.
 constexpr float kFinishApproach = 150.0f;
 constexpr float kPassBeforeFinish = 40.0f;
 // With fewer cars ahead that it can catch before the finish than the close overtakes the task still
 // needs, the driver slows, while it has time to spare, to let the traffic behind come past.
-constexpr float kWaitSpeed = 12.0f;
+// A little slower than the slowest traffic, which brakes late and would run into a car much slower.
+constexpr float kWaitSpeed = 16.0f;
 // A faster car this many seconds behind the player has the way.
 constexpr float kGiveWayTime = 3.0f;
 // Passes this close after one another (metres driven) count as one when the driver reckons what the
@@ -95,6 +95,27 @@ float caughtAfter(const HighwayView& view, const HighwayCar& other) {
     return std::max(other.along, 0.0f) * view.cruise / (view.cruise - speed);
 }
 
+// How far ahead the lane at `x` is clear of slower cars; more than the reach when it is open.
+float roomAhead(const HighwayView& view, float x) {
+    float room = 2.0f * kReach;
+    for (const HighwayCar& other : view.traffic)
+        if (std::fabs(other.x - x) < kContact && other.along > 0.0f && other.speed < view.cruise)
+            room = std::min(room, other.along);
+    return room;
+}
+
+// A faster car behind, close enough to be beside the player within the give-way time.
+bool coming(const HighwayView& view, const HighwayCar& other) {
+    const float closing = other.speed - view.speed;
+    return other.along < 0.0f && closing > 0.5f && -other.along - kSideBySide < closing * kGiveWayTime;
+}
+
+bool comingUpBehind(const HighwayView& view, float x) {
+    return std::any_of(view.traffic.begin(), view.traffic.end(), [&](const HighwayCar& other) {
+        return std::fabs(other.x - x) < kContact && coming(view, other);
+    });
+}
+
 }  // namespace
 
 HighwayPlan HighwayDriver::plan(const HighwayView& view) {
@@ -103,9 +124,10 @@ HighwayPlan HighwayDriver::plan(const HighwayView& view) {
     if (lane_ < 0 || lane_ >= static_cast<int>(view.lanes.size())) lane_ = nearestLane(view, view.x);
     float aimX = 0.0f;
     float line = 0.0f;
-    // Waiting, the car keeps to the middle of a lane, where the faster traffic behind sees it.
-    const bool waiting = waitForTraffic(view);
-    const HighwayCar* passed = view.passesLacking > 0 && !waiting ? choosePass(view, line) : nullptr;
+    // A car close ahead is passed rather than let go; waiting, the driver keeps to its lane.
+    const HighwayCar* passed = view.passesLacking > 0 ? choosePass(view, line) : nullptr;
+    const bool waiting = !(passed && passed->along < kReach) && waitForTraffic(view);
+    if (waiting) passed = nullptr;
     if (passed) {
         aimX = line;
         plan.passing = passed;
@@ -184,31 +206,40 @@ bool HighwayDriver::lineFree(const HighwayView& view, const HighwayCar& passed, 
     });
 }
 
+// The lane with the most room ahead, changing only for a clear gain and never into a car beside the
+// player or coming up faster behind it.
 float HighwayDriver::keepLane(const HighwayView& view) {
-    const float laneX = view.lanes[static_cast<std::size_t>(lane_)];
-    if (!occupied(view, laneX, 0.0f, kLaneLook, view.cruise)) return laneX;
+    const auto at = [&](int lane) { return view.lanes[static_cast<std::size_t>(lane)]; };
+    float best = roomAhead(view, at(lane_));
+    if (best > kLaneLook) return at(lane_);
+    const int current = lane_;
     for (const int step : {-1, 1}) {
-        const int other = lane_ + step;
+        const int other = current + step;
         if (other < 0 || other >= static_cast<int>(view.lanes.size())) continue;
-        const float otherX = view.lanes[static_cast<std::size_t>(other)];
-        if (occupied(view, otherX, kLaneClearBehind, kLaneClearAhead, std::numeric_limits<float>::max()))
+        if (occupied(view, at(other), kSideBySide, kSideBySide, std::numeric_limits<float>::max()) ||
+            comingUpBehind(view, at(other)))
             continue;
-        lane_ = other;
-        return otherX;
+        const float room = roomAhead(view, at(other));
+        if (room > best + kLaneGain) {
+            best = room;
+            lane_ = other;
+        }
     }
-    return laneX;
+    return at(lane_);
 }
 
 // Traffic drives straight along its lane and brakes only for what lies ahead of its middle: a faster car
 // coming up behind would run into the player astride its lane, so the player keeps clear of that lane.
+// With faster cars coming up in the lanes on both sides, the middle of the player's lane is where their
+// sensors see it.
 float HighwayDriver::giveWay(const HighwayView& view, float aimX) {
     for (const HighwayCar& other : view.traffic) {
-        const float closing = other.speed - view.speed;
-        const bool coming =
-            other.along < 0.0f && closing > 0.5f && -other.along - kSideBySide < closing * kGiveWayTime;
-        if (!coming || std::fabs(other.x - aimX) >= kContact) continue;
+        if (!coming(view, other) || std::fabs(other.x - aimX) >= kContact) continue;
         const float side = view.x < other.x ? other.x - kHugOffset : other.x + kHugOffset;
-        if (side >= view.leftmost && side <= view.rightmost) aimX = side;
+        const bool onRoad = side >= view.leftmost && side <= view.rightmost;
+        if (!onRoad || comingUpBehind(view, side))
+            return view.lanes[static_cast<std::size_t>(nearestLane(view, view.x))];
+        aimX = side;
     }
     return aimX;
 }

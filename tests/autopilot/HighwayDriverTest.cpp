@@ -102,6 +102,8 @@ TEST(HighwayDriver, SlowsInTimeForACarJustPutBackFarAhead) {
     EXPECT_LT(plan.wanted, kCruise);
 }
 
+// A car within reading distance is passed rather than let go; beyond it, the driver reckons how many
+// passes the traffic ahead offers before the finish.
 TEST(HighwayDriver, WaitsForTrafficOnlyWhenTooFewPassesLieAheadAndTimeAllows) {
     struct Case {
         const char* what;
@@ -114,10 +116,11 @@ TEST(HighwayDriver, WaitsForTrafficOnlyWhenTooFewPassesLieAheadAndTimeAllows) {
         {"an empty road", {}, 1, 30.0f, true},
         {"no time to spare", {}, 1, -1.0f, false},
         {"one car to pass", {car(0, 1.75f, 100.0f)}, 1, 30.0f, false},
-        {"one car, two passes lacking", {car(0, 1.75f, 100.0f)}, 2, 30.0f, true},
+        {"one car close, two passes lacking", {car(0, 1.75f, 100.0f)}, 2, 30.0f, false},
+        {"one car far, two passes lacking", {car(0, 1.75f, 300.0f)}, 2, 30.0f, true},
         // Side by side: the driver can line up beside only one of them.
-        {"two cars abreast", {car(0, 1.75f, 100.0f), car(1, -1.75f, 105.0f)}, 2, 30.0f, true},
-        {"two cars apart", {car(0, 1.75f, 100.0f), car(1, -1.75f, 300.0f)}, 2, 30.0f, false},
+        {"two cars abreast", {car(0, 1.75f, 300.0f), car(1, -1.75f, 305.0f)}, 2, 30.0f, true},
+        {"two cars apart", {car(0, 1.75f, 300.0f), car(1, -1.75f, 600.0f)}, 2, 30.0f, false},
         // Caught up with only after 2000 m.
         {"a car beyond the finish", {car(0, 1.75f, 1000.0f)}, 1, 30.0f, true},
     };
