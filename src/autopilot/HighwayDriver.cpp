@@ -75,12 +75,10 @@ int nearestLane(const HighwayView& view, float x) {
     return best;
 }
 
-// A car slower than `slowerThan` that would touch the player's car at `x` across the road, between
-// `behind` and `ahead` along it.
-bool occupied(const HighwayView& view, float x, float behind, float ahead, float slowerThan) {
+// A car beside the player that would touch it at `x` across the road.
+bool besideAt(const HighwayView& view, float x) {
     return std::any_of(view.traffic.begin(), view.traffic.end(), [&](const HighwayCar& other) {
-        return std::fabs(other.x - x) < kContact && other.along > -behind && other.along < ahead &&
-               other.speed < slowerThan;
+        return std::fabs(other.x - x) < kContact && std::fabs(other.along) < kSideBySide;
     });
 }
 
@@ -216,9 +214,7 @@ float HighwayDriver::keepLane(const HighwayView& view) {
     for (const int step : {-1, 1}) {
         const int other = current + step;
         if (other < 0 || other >= static_cast<int>(view.lanes.size())) continue;
-        if (occupied(view, at(other), kSideBySide, kSideBySide, std::numeric_limits<float>::max()) ||
-            comingUpBehind(view, at(other)))
-            continue;
+        if (besideAt(view, at(other)) || comingUpBehind(view, at(other))) continue;
         const float room = roomAhead(view, at(other));
         if (room > best + kLaneGain) {
             best = room;

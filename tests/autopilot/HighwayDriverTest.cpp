@@ -89,6 +89,33 @@ TEST(HighwayDriver, NeverMovesAcrossACarBesideIt) {
     EXPECT_LE(plan.aimX, 1.75f - 2.2f + 1e-4f);
 }
 
+TEST(HighwayDriver, ChangesToTheLaneWithMoreRoomAheadWhenItIsClear) {
+    struct Case {
+        const char* what;
+        std::vector<HighwayCar> traffic;
+        float aimX;
+    };
+    // The player in the lane right of the centre line behind a truck 30 m ahead.
+    const HighwayCar ahead = car(0, 1.75f, 30.0f);
+    const Case cases[] = {
+        {"both neighbours open", {ahead}, -1.75f},
+        {"trucks a little further on both sides",
+         {ahead, car(1, -1.75f, 33.0f), car(2, 5.25f, 31.0f)},
+         1.75f},
+        {"the left lane blocked closer", {ahead, car(1, -1.75f, 10.0f)}, 5.25f},
+        {"a car beside on the left", {ahead, car(1, -1.75f, 2.0f)}, 5.25f},
+        {"the left beside, a faster car coming on the right",
+         {ahead, car(1, -1.75f, 2.0f), car(2, 5.25f, -20.0f, 30.0f)},
+         1.75f},
+        {"the lane open far enough", {car(0, 1.75f, 120.0f)}, 1.75f},
+    };
+    for (const Case& c : cases) {
+        HighwayView view = oneWay(1.75f, c.traffic);
+        view.speed = kTruck;
+        EXPECT_NEAR(planned(view).aimX, c.aimX, 1e-4f) << c.what;
+    }
+}
+
 TEST(HighwayDriver, KeepsOutOfTheLaneOfAFasterCarComingUpBehind) {
     HighwayView view = oneWay(1.75f, {car(0, 1.75f, -15.0f, 30.0f)});
     view.speed = kTruck;
