@@ -295,10 +295,11 @@ DriverInput HighwayDriver::drive(const CarMovement& car, float cruise) {
         view.finishAhead = std::max(finish.z, 0.01f);
         // Each close pass risks a scrape, so once the task has the ones it needs the driver keeps a lane.
         const LevelManager* levels = LevelManager::instance.get();
-        const int needed = levels && levels->activeLevel ? levels->activeLevel->highway.closeTransition : 0;
+        const Level* level = levels ? levels->activeLevel.get() : nullptr;
+        const int needed = level ? level->highway.closeTransition : 0;
         view.passesLacking = std::max(needed - road.CloseOvertakes(), 0);
         taskTime_ += engine::Time::deltaTime();
-        const int limit = levels && levels->activeLevel ? levels->activeLevel->highway.time : 0;
+        const int limit = level ? level->highway.time : 0;
         view.timeToSpare = static_cast<float>(limit) * (1.0f - kTimeReserve) - taskTime_ - finish.z / cruise;
     }
     const HighwayPlan chosen = plan(view);

@@ -122,11 +122,16 @@ void roofPanel(MeshData& data, const CarShape& s, const BodyDetail& detail) {
     data.loft(roofSlab(s, detail, 0.03f, CarShape::kRoofPanel, 0.0f));
 }
 
+// One closed part lofted from its rings, where the model's own frame has it.
+meshes::MeshPiece loftedPiece(const std::vector<Ring>& rings) {
+    MeshData data;
+    data.loft(rings);
+    return {data.mesh(), Vec3::zero(), engine::Quat::identity()};
+}
+
 // The lining under the roof that the inside camera looks up at, in the cockpit's colour.
 meshes::MeshPiece headliner(const CarShape& s, const BodyDetail& detail) {
-    MeshData data;
-    data.loft(roofSlab(s, detail, 0.05f, -0.035f, 0.03f));
-    return {data.mesh(), Vec3::zero(), engine::Quat::identity()};
+    return loftedPiece(roofSlab(s, detail, 0.05f, -0.035f, 0.03f));
 }
 
 MeshData torus(float radius, float tube) {
@@ -194,9 +199,7 @@ meshes::MeshPiece cabinLining(const CarShape& s, float from, float to, float lif
         const float z = from + (to - from) * static_cast<float>(i) / static_cast<float>(stations);
         rings.push_back(insideGlass(s, z, s.beltY(z) + lift));
     }
-    MeshData data;
-    data.loft(rings);
-    return {data.mesh(), Vec3::zero(), engine::Quat::identity()};
+    return loftedPiece(rings);
 }
 
 // What the inside camera sees: a floor over the body's painted top, the dashboard rising from just in
